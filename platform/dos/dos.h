@@ -1,0 +1,140 @@
+// The DOS personality: drives and paths, files and streams, find first/next, volume labels,
+// free space, the critical-error handler, console I/O and the command interpreter.
+//
+// Drives are host directories named in the drive table (QZ_DRIVES, default qz-drives.conf in
+// the current directory): one drive a line, "<letter>: <host directory> [label=<label>]
+// [free=<bytes>] [notready]", and printer devices "LPT1 <host file>" or "LPT1 |<command>"
+// (LPT1-3, PRN, COM1-4). Without a table, C: is the current host directory.
+//
+// Error numbers are errno values (ENOENT for a missing file, as the C library of the
+// original reported them). A DOS path never leaves the drive table's directories: ".."
+// above a drive root, or a host path where a DOS name belongs, is refused with EACCES and
+// a message through dos_last_error().
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// ---------------------------------------------------------------------------------------
+// Start-up and drives
+
+// Reads the drive table. Returns 0, or -1 with a message naming the file and line in
+// dos_last_error(). Called once by each program's start; tests call it with their own file.
+// A null path means QZ_DRIVES, else "qz-drives.conf" when present, else the default table.
+int dos_init(const char* table_path = nullptr);
+const char* dos_last_error();
+
+// Current drive: 0 = A, 1 = B, 2 = C ...
+int dos_getdrive();
+// Selects the current drive; returns the number of drives the table knows (like DOS).
+int dos_setdrive(int drive);
+// Current directory of a drive (0 = default, 1 = A, ...), without drive and leading
+// backslash, upper case as DOS reports it ("QZ\FRM", "" for the root). 0 or an errno.
+int dos_getcwd(int drive, std::string& dir);
+// chdir with a DOS path (may name a drive, which changes that drive's directory only).
+int dos_chdir(const char* path);
+
+// The host path for a DOS path: drive letter (or the current drive), backslashes,
+// components matched without regard to case, the last one kept as given when it does not
+// exist yet (so a file the program creates keeps the case it was given). Empty on
+// failure, with errno set (ENOENT, EACCES, and for a not-ready drive the critical error is
+// raised first, see dos_harderr).
+std::string dos_host_path(const char* dos_path);
+
+// ---------------------------------------------------------------------------------------
+// Files
+
+// fopen with a DOS path. Modes as the C library takes them; "t" or no "b" is a DOS text
+// stream (CR LF read as LF, LF written as CR LF, byte 26 ends reading), "b" a binary one.
+// A printer device name (LPT1, PRN, ...) opens its mapped file or command.
+// nullptr with errno on failure.
+FILE* dos_fopen(const char* dos_path, const char* mode);
+int dos_remove(const char* dos_path);                 // 0 or -1 with errno
+int dos_rename(const char* from, const char* to);     // 0 or -1 with errno
+int dos_mkdir(const char* dos_path);                  // 0 or -1 with errno
+bool dos_exists(const char* dos_path);
+
+// DOS handles (open/read/write/close/lseek), for code that works at that level.
+enum : int { dos_o_rdonly = 0, dos_o_wronly = 1, dos_o_rdwr = 2, dos_o_creat = 0x100,
+             dos_o_trunc = 0x200, dos_o_excl = 0x400, dos_o_append = 0x800,
+             dos_o_binary = 0x8000, dos_o_text = 0x4000 };
+int dos_open(const char* dos_path, int flags);        // handle >= 0, or -1 with errno
+long dos_read(int handle, void* buf, unsigned long n);
+long dos_write(int handle, const void* buf, unsigned long n);
+long dos_lseek(int handle, long offset, int whence);
+int dos_close(int handle);
+
+// Makes a unique file name from a template ending in "XXXXXX" (mktemp): the X are
+// replaced in place so that no file of that name exists. Returns the template, or nullptr.
+char* dos_mktemp(char* tmpl);
+
+// ---------------------------------------------------------------------------------------
+// find first / find next
+
+enum : uint8_t { dos_a_normal = 0x00, dos_a_rdonly = 0x01, dos_a_hidden = 0x02,
+                 dos_a_system = 0x04, dos_a_label = 0x08, dos_a_subdir = 0x10,
+                 dos_a_arch = 0x20 };
+
+struct dos_ffblk {
+    char name[13];        // 8.3 name as DOS reports it, upper case ("REPORT01.ODT"); for
+                          // a volume label the label in 8.3 form ("ARCHIVE1.997")
+    uint8_t attrib;
+    uint16_t time, date;  // DOS packed time and date
+    uint32_t size;
+    int handle = -1;      // the search in progress; private to the DOS layer
+};
+
+// Searches a DOS pattern ("D:\QZ\*.*", "C:*.*", "ABCD????.TXT") with DOS wildcard rules.
+// attrib selects as DOS does: normal files always, plus hidden/system/directories when
+// asked; dos_a_label alone finds the volume label of the drive. 0 when found, else the DOS
+// error (2 file not found, 3 path not found, 18 no more files).
+int dos_findfirst(const char* pattern, dos_ffblk* f, int attrib);
+int dos_findnext(dos_ffblk* f);
+// Ends a search early (find next returning 18 ends it too).
+void dos_findclose(dos_ffblk* f);
+
+// DOS wildcard match of an 8.3 name against an 8.3 pattern ("*.*", "????????.TXT").
+bool dos_wild_match(const char* pattern, const char* name);
+
+// ---------------------------------------------------------------------------------------
+// Disk free space (INT 21h 36h): drive 0 = default, 1 = A. 0, or -1 for an invalid or
+// not-ready drive (the critical error is raised first).
+struct dos_dfree {
+    unsigned avail_clusters, total_clusters, bytes_per_sector, sectors_per_cluster;
+};
+int dos_getdfree(int drive, dos_dfree* df);
+
+// ---------------------------------------------------------------------------------------
+// Critical errors (INT 24h). The handler is called, once per failing DOS call, with the
+// device-error word (bit 15 clear for a disk; low byte the drive, 0 = A), the error-code
+// word (low byte: 2 = drive not ready, ...) and the device header; it answers with
+// dos_hard_ignore, dos_hard_retry or dos_hard_abort. After "ignore" the DOS call returns
+// failed to its caller. Without a handler, the call simply fails.
+enum { dos_hard_ignore = 0, dos_hard_retry = 1, dos_hard_abort = 2 };
+using dos_harderr_fn = int (*)(unsigned device_error, unsigned error_code, void* device_header);
+void dos_harderr(dos_harderr_fn handler);
+
+// ---------------------------------------------------------------------------------------
+// Console
+
+// INT 21h 08h: one key without echo; an extended key gives 0 and its scan code comes with
+// the next call.
+int dos_con_getch();
+// Console output at the cursor, like the BIOS teletype (bell, CR, LF, backspace, scrolling).
+void dos_con_putc(int c);
+void dos_con_puts(const char* s);
+// A stream that writes to the console as above; the system's "standard output" over the
+// screen. Flushed at every write.
+FILE* dos_con_stream();
+
+// ---------------------------------------------------------------------------------------
+// Running programs
+
+// Runs a command line through the command interpreter, COMSPEC when it names a host
+// program, else our own: "/c" then the command; the program is resolved by the DOS path
+// rules (a .BAT file is run as a shell script) and
+// started with an argument vector, never through a shell that would re-read it. The
+// terminal is handed to the command and taken back. Returns the exit status, or -1 when
+// nothing could be run. swap_dir is where the original swapped to; it is checked to exist.
+int swap_system(const char* swap_dir, const char* command);

@@ -1,0 +1,72 @@
+#include "pc/pc.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+struct FakeDisplay : pc_display {
+    std::deque<uint16_t> keys;
+    int waits = 0, finishes = 0;
+    uint16_t wait_key() override {
+        ++waits;
+        uint16_t k = keys.front();
+        keys.pop_front();
+        return k;
+    }
+    bool peek_key(uint16_t* k) override {
+        if (keys.empty()) return false;
+        *k = keys.front();
+        return true;
+    }
+    void sleep_ms(int) override {}
+    void finish() override { ++finishes; }
+};
+
+struct PcKeyboard : ::testing::Test {
+    FakeDisplay display;
+    void SetUp() override {
+        pc_reset();
+        pc_set_display(&display);
+    }
+    void TearDown() override { pc_set_display(nullptr); }
+};
+
+TEST_F(PcKeyboard, QueueComesFirstThenTheDisplay) {
+    pc_key_push(0x1E61);
+    display.keys = {0x3B00};
+    pc_regs r;
+    r.ax = 0x0100;
+    pc_int16(r);
+    EXPECT_FALSE(r.zf);
+    EXPECT_EQ(r.ax, 0x1E61);
+    r.ax = 0x0000;
+    pc_int16(r);
+    EXPECT_EQ(r.ax, 0x1E61);
+    EXPECT_EQ(display.waits, 0);
+    r.ax = 0x0100;
+    pc_int16(r);
+    EXPECT_FALSE(r.zf);
+    EXPECT_EQ(r.ax, 0x3B00);
+    EXPECT_EQ(pc_key_wait(), 0x3B00);  // the peek did not consume it
+    EXPECT_EQ(display.waits, 1);
+    r.ax = 0x0100;
+    pc_int16(r);
+    EXPECT_TRUE(r.zf);
+    EXPECT_FALSE(pc_key_waiting());
+}
+
+TEST_F(PcKeyboard, FinishReachesTheDisplayOnce) {
+    pc_finish();
+    pc_finish();
+    EXPECT_EQ(display.finishes, 1);
+}
+
+TEST(PcKeyboardNoDisplay, EmptyQueueWithoutDisplayEndsTheProgram) {
+    pc_set_display(nullptr);
+    pc_reset();
+    EXPECT_EXIT(pc_key_wait(), ::testing::ExitedWithCode(3), "empty queue");
+}
+
+}  // namespace

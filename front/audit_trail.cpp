@@ -1,0 +1,56 @@
+// Writing audit records. The hand-written half of the audit trail: it tests the SQL code
+// itself and reports on the console instead of stopping the program.
+#include "front/audit_trail.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "dos/dos.h"
+#include "sql/sql.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+// One key through DOS without echo. An extended key arrives as 0 and its scan code; both
+// are taken so that the scan code is not left behind for the next reader.
+void WaitForKey() {
+    if (dos_con_getch() == 0) dos_con_getch();
+}
+
+}  // namespace
+
+void WriteAudit(int16_t level, int16_t id, int32_t user_seq, const char* application,
+                const char* text) {
+    const AuditEvent* ev = nullptr;
+    for (const AuditEvent& e : audit_events)
+        if (e.id == id) ev = &e;
+    if (!ev) {
+        // The standard error stream of the program is the console over the screen.
+        std::fprintf(dos_con_stream(), "Invalid auditID: %d\n", int(id));
+        return;
+    }
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string date = AuditDateText(local);
+    std::string time = AuditTimeText(local);
+    if (ev->min_level > level) return;
+
+    if ((id == audit_print || id == audit_fax) && level == 3) {
+        std::string note = std::string("Document ") + (id == audit_print ? "Printed" : "Faxed") +
+                           " " + date + ", " + time;
+        AddNote(note.c_str());
+    }
+    int32_t rc = sql_execute_text(" insert into audit_trail values ( ? , ? , ? , ? , ? , ? )",
+                                  {sql_in_integer(user_seq), sql_in_char(date.c_str()),
+                                   sql_in_char(time.c_str()), sql_in_char(ev->name),
+                                   sql_in_char(application ? application : ""),
+                                   sql_in_char(text ? text : "")});
+    if (rc != 0) {
+        FILE* out = dos_con_stream();
+        std::fprintf(out, "<audit trail error: %d> Press space bar to continue", int(rc));
+        std::fflush(out);
+        WaitForKey();
+    }
+}

@@ -1,0 +1,17 @@
+// Entry points of the document viewer that the query front end calls.
+//
+// The view entry points take no arguments: they read the current document and the
+// application from the shared globals (front/qzglobal.h) and are called through the 4GL
+// calling convention with an argument count of 0, which they ignore. They push nothing and
+// return 0.
+#pragma once
+
+// The text viewer on the current document, until the user leaves it.
+int ViewTextDocument(int nargs);
+// The current document's page shown through the external graphic viewer.
+int ViewGraphicDocument(int nargs);
+// The external image viewer on the current document.
+int ViewImageDocument(int nargs);
+
+// Stores text as a note of the current document (the audit trail's print and fax notes).
+void AddNote(const char* text);

@@ -21,16 +21,17 @@
 
 struct form_file;
 
-// Status codes of the screen statements (the run-time's numbering for screen errors).
+// Status codes of the screen statements (the run-time's numbering for screen errors; the
+// form and help file codes are rt_error.h's).
 enum : int {
     scr_err_help_message = -1107,  // the help file has no such message
-    scr_err_help_file = -1108,     // the help file cannot be opened or is malformed
     scr_err_no_field = -1109,      // the current window's form has no field of that name
     scr_err_form_open = -1110,     // the form file cannot be opened
     scr_err_form_bad = -1111,      // the form file is malformed
     scr_err_form_fit = -1112,      // the form does not fit its window or the screen
     scr_err_no_window = -1133,     // no window of that name is open
-    scr_err_window_open = -1141,   // a window of that name is already open
+    scr_err_window_open = -1134,   // a window of that name is already open
+    scr_err_help_file = -1141,     // the help file cannot be opened or is malformed
     scr_err_window_fit = -1142,    // the window does not fit on the screen
     scr_err_position = -1144,      // a position outside the current window
     scr_err_too_many = -1145,      // no room for another window

@@ -4,7 +4,13 @@
 // Drives are host directories named in the drive table (QZ_DRIVES, default qz-drives.conf in
 // the current directory): one drive a line, "<letter>: <host directory> [label=<label>]
 // [free=<bytes>] [notready]", and printer devices "LPT1 <host file>" or "LPT1 |<command>"
-// (LPT1-3, PRN, COM1-4). Without a table, C: is the current host directory.
+// (LPT1-3, PRN, COM1-4, AUX). Without a table, C: is the current host directory.
+// Tokens may be double-quoted to hold blanks; "#" starts a comment; "current=<letter>"
+// chooses the current drive (C: by default). A relative host directory or file is taken
+// from the folder of the table file. A label may be written as its 11 characters or in its
+// 8.3 form ("ARCH0001.VOL"). A drive whose host directory is missing is a drive without its
+// disk: not ready until the directory appears. A printer mapped to a file adds every job
+// to the file; "|command" feeds the job to the command (run by /bin/sh -c).
 //
 // Error numbers are errno values (ENOENT for a missing file, as the C library of the
 // original reported them). A DOS path never leaves the drive table's directories: ".."
@@ -51,11 +57,14 @@ std::string dos_host_path(const char* dos_path);
 // nullptr with errno on failure.
 FILE* dos_fopen(const char* dos_path, const char* mode);
 int dos_remove(const char* dos_path);                 // 0 or -1 with errno
-int dos_rename(const char* from, const char* to);     // 0 or -1 with errno
+// 0 or -1 with errno. An existing destination file is replaced in one step (the host's
+// rename), so a finished copy can take the place of an old one without a gap.
+int dos_rename(const char* from, const char* to);
 int dos_mkdir(const char* dos_path);                  // 0 or -1 with errno
 bool dos_exists(const char* dos_path);
 
-// DOS handles (open/read/write/close/lseek), for code that works at that level.
+// DOS handles (open/read/write/close/lseek), for code that works at that level. Handles
+// move raw bytes (dos_o_text is accepted and ignored); of the devices only NUL opens here.
 enum : int { dos_o_rdonly = 0, dos_o_wronly = 1, dos_o_rdwr = 2, dos_o_creat = 0x100,
              dos_o_trunc = 0x200, dos_o_excl = 0x400, dos_o_append = 0x800,
              dos_o_binary = 0x8000, dos_o_text = 0x4000 };
@@ -87,8 +96,11 @@ struct dos_ffblk {
 
 // Searches a DOS pattern ("D:\QZ\*.*", "C:*.*", "ABCD????.TXT") with DOS wildcard rules.
 // attrib selects as DOS does: normal files always, plus hidden/system/directories when
-// asked; dos_a_label alone finds the volume label of the drive. 0 when found, else the DOS
-// error (2 file not found, 3 path not found, 18 no more files).
+// asked; dos_a_label finds the volume label of the drive. 0 when found, else the DOS
+// error (2 file not found, 3 path not found or invalid drive, 18 no more files, 21 drive
+// not ready). Wildcards as DOS: "?" any character or none, "*" the rest of the name or
+// extension, so "*" alone matches only names without an extension. Host names that are no
+// valid 8.3 names are not listed.
 int dos_findfirst(const char* pattern, dos_ffblk* f, int attrib);
 int dos_findnext(dos_ffblk* f);
 // Ends a search early (find next returning 18 ends it too).
@@ -109,8 +121,9 @@ int dos_getdfree(int drive, dos_dfree* df);
 // Critical errors (INT 24h). The handler is called, once per failing DOS call, with the
 // device-error word (bit 15 clear for a disk; low byte the drive, 0 = A), the error-code
 // word (low byte: 2 = drive not ready, ...) and the device header; it answers with
-// dos_hard_ignore, dos_hard_retry or dos_hard_abort. After "ignore" the DOS call returns
-// failed to its caller. Without a handler, the call simply fails.
+// dos_hard_ignore, dos_hard_retry or dos_hard_abort. After "ignore" (and "abort", which
+// here does not end the program) the DOS call returns failed to its caller; "retry" looks
+// at the drive again, a few times at most. Without a handler, the call simply fails.
 enum { dos_hard_ignore = 0, dos_hard_retry = 1, dos_hard_abort = 2 };
 using dos_harderr_fn = int (*)(unsigned device_error, unsigned error_code, void* device_header);
 void dos_harderr(dos_harderr_fn handler);
@@ -136,5 +149,10 @@ FILE* dos_con_stream();
 // rules (a .BAT file is run as a shell script) and
 // started with an argument vector, never through a shell that would re-read it. The
 // terminal is handed to the command and taken back. Returns the exit status, or -1 when
-// nothing could be run. swap_dir is where the original swapped to; it is checked to exist.
+// nothing could be run (128 + n for a command ended by signal n). swap_dir is where the
+// original swapped to; it is checked to exist. "COMMAND /c" or "<COMSPEC> /c" in front of
+// the command is taken as the interpreter's own level. A plain program name is looked for
+// in the current DOS directory (.COM, .EXE, .BAT, then the bare name), then in the host
+// PATH. The child runs in the host directory of the current DOS directory. No redirection
+// is interpreted: every word reaches the program as it stands.
 int swap_system(const char* swap_dir, const char* command);

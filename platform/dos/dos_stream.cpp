@@ -1,0 +1,207 @@
+// Streams over DOS names. A binary stream is the host's own FILE*. A text stream is a
+// FILE* of our own (fopencookie) over a binary one: reading turns CR LF into LF and stops
+// at byte 26, writing turns LF into CR LF, so the files on disk keep the DOS form and the
+// program's stdio sees what the DOS C library gave it. Positions are byte offsets in the
+// file, as DOS text streams reported them; the text stream is unbuffered so that ftell
+// and fseek agree with the bytes on disk.
+//
+// Printer and serial devices (LPT1-3, PRN, COM1-4, AUX) go where the drive table maps
+// them; NUL is the host's null device and CON the console.
+#include "dos/dos_state.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/wait.h>
+
+namespace {
+
+struct cookie {
+    FILE* raw = nullptr;
+    bool text = false;   // translate line ends and stop at byte 26
+    bool pipe = false;   // raw is a popen() stream: close with pclose
+    bool at_eof_mark = false;
+};
+
+ssize_t cookie_read(void* c, char* buf, size_t size) {
+    cookie* k = static_cast<cookie*>(c);
+    if (k->at_eof_mark) return 0;
+    size_t n = 0;
+    while (n < size) {
+        int ch = getc(k->raw);
+        if (ch == EOF) {
+            if (ferror(k->raw) && n == 0) return -1;
+            break;
+        }
+        if (k->text) {
+            if (ch == 26) {
+                // The mark stays where it is: a later seek back re-reads the text.
+                ungetc(ch, k->raw);
+                k->at_eof_mark = true;
+                break;
+            }
+            if (ch == '\r') {
+                int next = getc(k->raw);
+                if (next == '\n') ch = '\n';
+                else if (next != EOF) ungetc(next, k->raw);
+            }
+        }
+        buf[n++] = char(ch);
+    }
+    return ssize_t(n);
+}
+
+ssize_t cookie_write(void* c, const char* buf, size_t size) {
+    cookie* k = static_cast<cookie*>(c);
+    for (size_t i = 0; i < size; ++i) {
+        if (k->text && buf[i] == '\n' && putc('\r', k->raw) == EOF) return i ? ssize_t(i) : -1;
+        if (putc((unsigned char)buf[i], k->raw) == EOF) return i ? ssize_t(i) : -1;
+    }
+    // Output to a printer command or a device should not wait in a buffer for the close.
+    if (k->pipe && fflush(k->raw) != 0) return -1;
+    return ssize_t(size);
+}
+
+int cookie_seek(void* c, off64_t* pos, int whence) {
+    cookie* k = static_cast<cookie*>(c);
+    if (k->pipe) {
+        errno = ESPIPE;
+        return -1;
+    }
+    if (fseeko(k->raw, *pos, whence) != 0) return -1;
+    k->at_eof_mark = false;
+    off_t p = ftello(k->raw);
+    if (p < 0) return -1;
+    *pos = p;
+    return 0;
+}
+
+int cookie_close(void* c) {
+    cookie* k = static_cast<cookie*>(c);
+    int rc;
+    if (k->pipe) {
+        // A printer command that fails has not printed: report it like a failed write.
+        int status = pclose(k->raw);
+        rc = (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ? -1 : 0;
+        if (rc != 0) errno = EIO;
+    } else {
+        rc = fclose(k->raw);
+    }
+    delete k;
+    return rc == 0 ? 0 : EOF;
+}
+
+struct open_mode {
+    char access = 0;     // 'r', 'w' or 'a'
+    bool plus = false, binary = false, excl = false;
+};
+
+bool parse_mode(const char* mode, open_mode& m) {
+    if (!mode || !strchr("rwa", mode[0])) return false;
+    m.access = mode[0];
+    for (const char* p = mode + 1; *p; ++p) {
+        switch (*p) {
+        case '+': m.plus = true; break;
+        case 'b': m.binary = true; break;
+        case 't': m.binary = false; break;
+        case 'x': m.excl = true; break;
+        default: return false;
+        }
+    }
+    return !(m.excl && m.access != 'w');
+}
+
+std::string host_mode(const open_mode& m, char access) {
+    std::string s(1, access);
+    if (m.plus) s += '+';
+    s += 'b';
+    if (m.excl) s += 'x';
+    return s;
+}
+
+FILE* wrap(FILE* raw, bool text, bool pipe, const open_mode& m) {
+    cookie* k = new cookie{raw, text, pipe, false};
+    cookie_io_functions_t io{cookie_read, cookie_write, cookie_seek, cookie_close};
+    std::string cm(1, m.access);
+    if (m.plus) cm += '+';
+    FILE* f = fopencookie(k, cm.c_str(), io);
+    if (!f) {
+        if (pipe) pclose(raw); else fclose(raw);
+        delete k;
+        return nullptr;
+    }
+    setvbuf(f, nullptr, _IONBF, 0);
+    return f;
+}
+
+FILE* open_device(const std::string& name, const open_mode& m) {
+    if (name == "NUL") return fopen("/dev/null", host_mode(m, m.access).c_str());
+    if (name == "CON") {
+        if (m.access == 'r' || m.plus) {
+            dos_set_error("CON can only be written");
+            errno = EACCES;
+            return nullptr;
+        }
+        return dos_con_stream_open();
+    }
+    std::string key = name;
+    if (!dos_st.devices.count(key)) {
+        if (key == "PRN") key = "LPT1";
+        else if (key == "LPT1") key = "PRN";
+        else if (key == "AUX") key = "COM1";
+        else if (key == "COM1") key = "AUX";
+    }
+    auto it = dos_st.devices.find(key);
+    if (it == dos_st.devices.end()) {
+        dos_set_error(name + " is not mapped in the drive table");
+        errno = ENODEV;
+        return nullptr;
+    }
+    const dos_device& dev = it->second;
+    if (m.access == 'r' || m.plus) {
+        dos_set_error(name + " is an output device");
+        errno = EACCES;
+        return nullptr;
+    }
+    if (dev.pipe) {
+        fflush(nullptr);
+        FILE* p = popen(dev.target.c_str(), "w");
+        if (!p) {
+            dos_set_error(name + ": cannot start \"" + dev.target + "\": " + strerror(errno));
+            return nullptr;
+        }
+        return wrap(p, !m.binary, true, m);
+    }
+    // A printer adds to what it has printed: a mapped file collects every job.
+    FILE* raw = fopen(dev.target.c_str(), host_mode(m, 'a').c_str());
+    if (!raw) {
+        int e = errno;
+        dos_set_error(name + ": cannot open " + dev.target + " (" + dev.origin + "): " + strerror(e));
+        errno = e;
+        return nullptr;
+    }
+    return m.binary ? raw : wrap(raw, true, false, m);
+}
+
+}  // namespace
+
+FILE* dos_fopen(const char* dos_path, const char* mode) {
+    dos_call call;
+    open_mode m;
+    if (!parse_mode(mode, m)) {
+        dos_set_error(std::string("invalid open mode \"") + (mode ? mode : "") + "\"");
+        errno = EINVAL;
+        return nullptr;
+    }
+    std::string dev = dos_device_name(dos_path);
+    if (!dev.empty()) return open_device(dev, m);
+    std::string host = dos_resolve_text(dos_path, m.access != 'r', nullptr);
+    if (host.empty()) return nullptr;
+    FILE* raw = fopen(host.c_str(), host_mode(m, m.access).c_str());
+    if (!raw) {
+        int e = errno;
+        dos_set_error(std::string(dos_path) + ": " + strerror(e));
+        errno = e;
+        return nullptr;
+    }
+    return m.binary ? raw : wrap(raw, true, false, m);
+}

@@ -12,8 +12,8 @@
 --
 -- The programs write only note_head, note_tail, audit_trail and their temporary hittable;
 -- everything else is loaded by the set-up tools (here: the fixture builder).
--- Statements are separated by ";" at a line end; the builder runs the CREATE INDEX
--- statements after a bulk load.
+-- The fixture builder runs the CREATE INDEX statements after its bulk load, so every index
+-- is created here by a statement of its own.
 
 -- Users who may sign on. status "A" = active, any other value refuses the sign-on.
 CREATE TABLE users_def (

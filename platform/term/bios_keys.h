@@ -1,0 +1,20 @@
+// The BIOS words (scan code << 8 | ASCII) of the PC keyboard, as both displays produce
+// them: for the characters of the US layout and for the named keys of a key script.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The word the BIOS gives for a character typed on the keyboard: printable ASCII with the
+// scan code of its key, control characters as the Ctrl-letter chords (8 as Backspace,
+// 9 Tab, 13 Enter, 27 Esc), 127 as Backspace, and codes 128-255 (typed through the
+// numeric pad) with scan code 0.
+uint16_t term_char_key(uint8_t c);
+
+// The scan code of a letter's key (either case), or 0.
+uint8_t term_letter_scan(char letter);
+
+// A key name of the script: ESC ENTER TAB BS SPACE F1..F10 UP DOWN LEFT RIGHT HOME END
+// PGUP PGDN INS DEL SHIFT-TAB CTRL-PGUP CTRL-PGDN CTRL-A..CTRL-Z ALT-A..ALT-Z ALT-0..ALT-9.
+// Returns false for any other name. Names are matched without regard to case.
+bool term_key_by_name(std::string_view name, uint16_t* key);

@@ -1,0 +1,63 @@
+#include "term/headless_display.h"
+
+#include "term/snapshot.h"
+
+#include <cstdlib>
+
+namespace {
+
+// A program that only ever polls the keyboard once the script is used up would never
+// end; after this many fruitless looks it is ended like one that waits for a key.
+constexpr unsigned long max_idle_peeks = 1000000;
+
+}  // namespace
+
+term_headless_display::term_headless_display(std::vector<term_script_step> steps, std::FILE* out,
+                                             bool close_out)
+    : steps_(std::move(steps)), out_(out), close_out_(close_out) {}
+
+void term_headless_display::snapshot(bool with_attributes) {
+    std::string s = term_snapshot(pc_view(), with_attributes);
+    std::fwrite(s.data(), 1, s.size(), out_);
+    std::fflush(out_);
+}
+
+bool term_headless_display::advance_to_key() {
+    while (next_ < steps_.size() && steps_[next_].kind != term_script_step::key) {
+        snapshot(steps_[next_].kind == term_script_step::snap_attr);
+        ++next_;
+    }
+    return next_ < steps_.size();
+}
+
+void term_headless_display::exhausted() {
+    std::fprintf(stderr, "key script exhausted\n");
+    std::exit(3);
+}
+
+uint16_t term_headless_display::wait_key() {
+    if (!advance_to_key()) exhausted();
+    idle_peeks_ = 0;
+    return steps_[next_++].bios_word;
+}
+
+bool term_headless_display::peek_key(uint16_t* key) {
+    if (!advance_to_key()) {
+        if (++idle_peeks_ >= max_idle_peeks) exhausted();
+        return false;
+    }
+    *key = steps_[next_].bios_word;
+    return true;
+}
+
+// Time does not pass on a headless screen: a pause only keeps its place in the order of
+// events, so scripted runs stay fast.
+void term_headless_display::sleep_ms(int) {}
+
+void term_headless_display::finish() {
+    if (finished_) return;
+    finished_ = true;
+    snapshot(false);
+    if (close_out_) std::fclose(out_);
+    else std::fflush(out_);
+}

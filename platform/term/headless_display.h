@@ -1,0 +1,31 @@
+// The headless display: keys from a parsed key script, screens as text snapshots.
+#pragma once
+
+#include "pc/pc.h"
+#include "term/key_script.h"
+
+#include <cstdio>
+#include <vector>
+
+class term_headless_display : public pc_display {
+public:
+    // out receives the snapshots; close_out: fclose it when the program ends.
+    term_headless_display(std::vector<term_script_step> steps, std::FILE* out, bool close_out);
+    uint16_t wait_key() override;
+    bool peek_key(uint16_t* key) override;
+    void sleep_ms(int ms) override;
+    void finish() override;
+
+private:
+    // Writes the snapshots that stand before the next key; false when the script is used up.
+    bool advance_to_key();
+    [[noreturn]] void exhausted();
+    void snapshot(bool with_attributes);
+
+    std::vector<term_script_step> steps_;
+    size_t next_ = 0;
+    std::FILE* out_;
+    bool close_out_;
+    bool finished_ = false;
+    unsigned long idle_peeks_ = 0;
+};

@@ -1,0 +1,21 @@
+// The headless display's key script (QZ_KEYS): one or more tokens a line, "#" outside
+// quotes starts a comment. A token is a key name (term_key_by_name), "SNAP", "SNAP-ATTR",
+// or a quoted text whose characters are typed one by one (inside the quotes \" is a
+// quote, \\ a backslash, "#" an ordinary character; UTF-8 characters that code page 437
+// has are typed as their code).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct term_script_step {
+    enum kind_t { key, snap, snap_attr } kind;
+    uint16_t bios_word;  // for key
+    int line;            // where the step stands in the script, from 1
+};
+
+// Parses the whole script. On an error returns false and sets error to
+// "<file>:<line>: <what>", e.g. "keys:3: unknown key name \"F11\"".
+bool term_script_parse(const std::string& text, const std::string& file_name,
+                       std::vector<term_script_step>* steps, std::string* error);

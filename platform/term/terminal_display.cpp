@@ -1,0 +1,264 @@
+#include "term/terminal_display.h"
+
+#include "term/cp437.h"
+#include "term/key_decode.h"
+
+#include <cerrno>
+#include <csignal>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+// How long an ESC waits for the rest of a sequence before it counts as the Esc key.
+constexpr int esc_timeout_ms = 40;
+// During long work the screen is drawn at most this often.
+constexpr int redraw_interval_ms = 50;
+
+volatile sig_atomic_t window_resized = 0;
+
+void on_resize(int) { window_resized = 1; }
+
+long long now_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+}
+
+// PC colour numbers (blue = 1, red = 4) to the terminal's (red = 1, blue = 4).
+const short pc_to_ansi[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                             COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+}  // namespace
+
+term_terminal_display::term_terminal_display(std::string program_name) : name_(std::move(program_name)) {}
+
+void term_terminal_display::open() {
+    std::setlocale(LC_ALL, "");
+    if (!initscr()) {
+        std::fprintf(stderr, "%s: cannot open the terminal\n", name_.c_str());
+        std::exit(2);
+    }
+    open_ = true;
+    raw();  // Ctrl-C, Ctrl-S and the like arrive as keys
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    if (has_colors()) {
+        start_color();
+        wide_colours_ = COLORS >= 16 && COLOR_PAIRS > 256;
+    }
+    const char* ss = tigetstr(const_cast<char*>("Ss"));
+    has_cursor_style_ = ss && ss != reinterpret_cast<const char*>(-1);
+    struct sigaction sa{};
+    sa.sa_handler = on_resize;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGWINCH, &sa, nullptr);
+    draw();
+}
+
+void term_terminal_display::check_size(int rows, int cols) {
+    if (LINES >= rows && COLS >= cols) return;
+    int have_rows = LINES, have_cols = COLS;
+    finish();
+    std::fprintf(stderr, "%s: the terminal has %d rows of %d columns; this screen needs %d rows of %d columns.\n"
+                 "Make the terminal window larger and start the program again.\n",
+                 name_.c_str(), have_rows, have_cols, rows, cols);
+    std::exit(1);
+}
+
+short term_terminal_display::colour_pair(uint8_t attr, unsigned* extra) {
+    int fg = attr & 0x0F, bg = (attr >> 4) & 0x0F;  // bit 7 shows as a bright background
+    *extra = 0;
+    if (!has_colors()) {
+        if (bg & 7) *extra |= A_REVERSE;
+        if (fg & 8) *extra |= A_BOLD;
+        return 0;
+    }
+    short f = pc_to_ansi[fg & 7], b = pc_to_ansi[bg & 7];
+    short pair;
+    if (wide_colours_) {
+        if (fg & 8) f = short(f + 8);
+        if (bg & 8) b = short(b + 8);
+        pair = short(1 + f + 16 * b);
+    } else {
+        if (fg & 8) *extra |= A_BOLD;
+        pair = short(1 + f + 8 * b);
+    }
+    if (pair < 256 && !(pairs_made_[pair / 8] & (1 << (pair % 8)))) {
+        init_pair(pair, f, b);
+        pairs_made_[pair / 8] |= uint8_t(1 << (pair % 8));
+    }
+    return pair;
+}
+
+void term_terminal_display::apply_cursor_shape(const pc_screen_view& v) {
+    bool inside = v.cursor_row < v.rows && v.cursor_col < v.cols;
+    if (v.cursor_hidden || !inside) {
+        curs_set(0);
+        return;
+    }
+    // A shape that reaches the top half of the cell is a block, else an underline.
+    bool block = int(v.cursor_end & 0x1F) - int(v.cursor_start & 0x1F) >= 3;
+    if (has_cursor_style_) {
+        curs_set(1);
+        int style = block ? 2 : 4;  // steady block, steady underline
+        if (style != cursor_style_) {
+            std::printf("\033[%d q", style);
+            std::fflush(stdout);
+            cursor_style_ = style;
+        }
+    } else {
+        curs_set(block ? 2 : 1);
+    }
+}
+
+void term_terminal_display::draw() {
+    if (!open_ || suspended_) return;
+    if (window_resized) {
+        window_resized = 0;
+        winsize ws{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+            resizeterm(ws.ws_row, ws.ws_col);
+        clearok(curscr, TRUE);
+    }
+    pc_screen_view v = pc_view();
+    check_size(v.rows, v.cols);
+    for (int r = 0; r < v.rows; ++r) {
+        for (int c = 0; c < v.cols; ++c) {
+            const uint8_t* cell = v.cells + (size_t(r) * v.cols + c) * 2;
+            uint8_t ch = v.video_enabled ? cell[0] : ' ';
+            uint8_t attr = v.video_enabled ? cell[1] : 0;
+            unsigned extra = 0;
+            short pair = colour_pair(attr, &extra);
+            wchar_t wc[2] = {wchar_t(term_cp437_unicode(ch)), 0};
+            cchar_t cc;
+            setcchar(&cc, wc, attr_t(extra), pair, nullptr);
+            mvadd_wch(r, c, &cc);
+        }
+    }
+    if (v.cursor_row < v.rows && v.cursor_col < v.cols) move(v.cursor_row, v.cursor_col);
+    refresh();
+    apply_cursor_shape(v);
+    drawn_generation_ = pc_generation();
+    last_draw_ms_ = now_ms();
+}
+
+bool term_terminal_display::read_input(int timeout_ms) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    int n = poll(&p, 1, timeout_ms);
+    if (n <= 0) return true;  // timeout, or a signal (a resize) broke the wait
+    unsigned char buf[256];
+    ssize_t got = read(STDIN_FILENO, buf, sizeof buf);
+    if (got == 0) return false;
+    if (got < 0) return errno == EINTR || errno == EAGAIN;
+    if (in_.empty()) partial_since_ms_ = now_ms();
+    in_.append(reinterpret_cast<char*>(buf), size_t(got));
+    return true;
+}
+
+void term_terminal_display::decode_input(bool timed_out) {
+    while (!in_.empty()) {
+        uint16_t k = 0;
+        size_t used = 0;
+        auto r = term_decode_key(reinterpret_cast<const unsigned char*>(in_.data()), in_.size(), !timed_out, &k, &used);
+        if (r == term_decode_result::incomplete) return;
+        if (r == term_decode_result::key) keys_.push_back(k);
+        in_.erase(0, used);
+        partial_since_ms_ = now_ms();
+    }
+}
+
+void term_terminal_display::fill_keys(bool block) {
+    for (;;) {
+        decode_input(false);
+        if (!keys_.empty()) return;
+        int timeout = block ? 250 : 0;
+        if (!in_.empty()) {
+            long long left = partial_since_ms_ + esc_timeout_ms - now_ms();
+            if (left <= 0) {
+                decode_input(true);
+                if (!keys_.empty() || !block) return;
+                continue;
+            }
+            timeout = block ? int(left) : 0;
+        }
+        if (!read_input(timeout)) {
+            finish();
+            std::fprintf(stderr, "%s: the terminal has gone away\n", name_.c_str());
+            std::exit(1);
+        }
+        if (window_resized) draw();
+        if (!block && in_.empty()) return;
+        if (!block) {
+            decode_input(false);
+            return;
+        }
+    }
+}
+
+uint16_t term_terminal_display::wait_key() {
+    draw();
+    fill_keys(true);
+    uint16_t k = keys_.front();
+    keys_.pop_front();
+    return k;
+}
+
+bool term_terminal_display::peek_key(uint16_t* key) {
+    if (pc_generation() != drawn_generation_) draw();
+    if (keys_.empty()) fill_keys(false);
+    if (keys_.empty()) return false;
+    *key = keys_.front();
+    return true;
+}
+
+void term_terminal_display::changed() {
+    if (now_ms() - last_draw_ms_ >= redraw_interval_ms) draw();
+}
+
+void term_terminal_display::sleep_ms(int ms) {
+    draw();
+    if (ms <= 0) return;
+    timespec ts{ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
+void term_terminal_display::suspend() {
+    if (!open_ || suspended_) return;
+    draw();
+    if (has_cursor_style_) {
+        std::printf("\033[0 q");
+        std::fflush(stdout);
+        cursor_style_ = -1;
+    }
+    endwin();
+    suspended_ = true;
+}
+
+void term_terminal_display::resume() {
+    if (!open_ || !suspended_) return;
+    suspended_ = false;
+    reset_prog_mode();
+    clearok(curscr, TRUE);
+    refresh();
+    draw();
+}
+
+void term_terminal_display::finish() {
+    if (!open_) return;
+    open_ = false;
+    if (has_cursor_style_) {
+        std::printf("\033[0 q");
+        std::fflush(stdout);
+    }
+    curs_set(1);
+    endwin();
+}

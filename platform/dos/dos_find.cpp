@@ -86,10 +86,11 @@ bool dos_wild_match(const char* pattern, const char* name) {
     if (!pattern || !name) return false;
     std::string n(name);
     size_t dot = n.find('.');
-    if (n.empty() || dot > 8 || (dot != std::string::npos && (n.size() - dot - 1 > 3 ||
-                                                             n.find('.', dot + 1) != std::string::npos)))
+    if (dot == std::string::npos) {
+        if (n.empty() || n.size() > 8) return false;
+    } else if (dot == 0 || dot > 8 || n.size() - dot - 1 > 3 || n.find('.', dot + 1) != std::string::npos) {
         return false;
-    if (dot == std::string::npos && n.size() > 8) return false;
+    }
     char p[11], m[11];
     to_fcb(pattern, p);
     to_fcb(n, m);

@@ -1,0 +1,167 @@
+// DOS names on host folders: drive letters, both slashes, case, 8.3 blanks, the current
+// drive and directory, and the refusal of names that would leave a drive.
+#include "dos_test_support.h"
+
+#include "dos/dos.h"
+
+#include <cerrno>
+
+namespace {
+
+class DosPath : public DosTest {
+protected:
+    void SetUp() override {
+        DosTest::SetUp();
+        Put("c/QZ/FRM/PRN_CODE.SET", "LASER\n");
+        Put("c/QZ/FRM/Mixed.Txt", "m");
+        Put("c/QZ/graph/viewnow.bat", "");
+        Put("d/REPORT/JAN92.ODT", "x");
+        Put("d/ABC/X.TXT", "y");
+        ASSERT_EQ(Init("C: c\nD: d label=ARCH0001VOL\n"), 0) << dos_last_error();
+    }
+};
+
+TEST_F(DosPath, ResolvesComponentByComponentWithoutRegardToCase) {
+    struct Case { const char* dos; const char* host; } cases[] = {
+        {"C:\\QZ\\FRM\\PRN_CODE.SET", "c/QZ/FRM/PRN_CODE.SET"},
+        {"\\qz\\frm\\prn_code.set", "c/QZ/FRM/PRN_CODE.SET"},
+        {"c:/QZ/FRM/prn_code.SET", "c/QZ/FRM/PRN_CODE.SET"},
+        {"C:\\QZ\\FRM\\MIXED.TXT", "c/QZ/FRM/Mixed.Txt"},
+        {"\\QZ\\GRAPH\\VIEWNOW.BAT", "c/QZ/graph/viewnow.bat"},
+        {"D:\\REPORT\\JAN92.ODT", "d/REPORT/JAN92.ODT"},
+        {"d:report\\jan92.odt", "d/REPORT/JAN92.ODT"},
+        {"D:\\ABC     .   \\X.TXT", "d/ABC/X.TXT"},           // 8.3 blanks dropped
+        {"D:\\REPORT\\..\\ABC\\.\\X.TXT", "d/ABC/X.TXT"},
+        {"C:\\QZ\\FRM\\NEWFILE.Txt", "c/QZ/FRM/NEWFILE.Txt"},  // a new name keeps its case
+        {"C:\\", "c"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dos_host_path(c.dos), root + "/" + c.host) << c.dos;
+}
+
+TEST_F(DosPath, RefusesNamesThatLeaveTheDriveOrAreNoDosNames) {
+    struct Case { const char* dos; int err; } cases[] = {
+        {"C:\\..\\d\\REPORT\\JAN92.ODT", EACCES},
+        {"..\\..\\etc", EACCES},
+        {"D:\\REPORT\\..\\..\\x", EACCES},
+        {"C:\\QZ\\MISSING\\X.TXT", ENOENT},        // a folder on the way must exist
+        {"C:\\QZ\\FRM\\PRN_CODE.SET\\X", ENOTDIR},
+        {"Q:\\X.TXT", ENODEV},                      // a drive the table does not know
+        {"C:\\QZ\\A|B.TXT", EINVAL},
+        {"C:\\QZ\\*.TXT", ENOENT},
+        {"", ENOENT},
+    };
+    for (const Case& c : cases) {
+        errno = 0;
+        EXPECT_EQ(dos_host_path(c.dos), "") << c.dos;
+        EXPECT_EQ(errno, c.err) << c.dos;
+        EXPECT_STRNE(dos_last_error(), "") << c.dos;
+    }
+}
+
+TEST_F(DosPath, HostAbsolutePathIsRefusedWithAClearMessage) {
+    std::string host = root + "/d/REPORT/JAN92.ODT";
+    EXPECT_EQ(dos_fopen(host.c_str(), "rb"), nullptr);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_NE(std::string(dos_last_error()).find("host path"), std::string::npos) << dos_last_error();
+}
+
+TEST_F(DosPath, CurrentDriveAndPerDriveDirectory) {
+    EXPECT_EQ(dos_getdrive(), 2);
+    ASSERT_EQ(dos_chdir("qz\\frm"), 0) << dos_last_error();
+    ASSERT_EQ(dos_chdir("D:\\report"), 0) << dos_last_error();
+    std::string dir;
+    ASSERT_EQ(dos_getcwd(0, dir), 0);
+    EXPECT_EQ(dir, "QZ\\FRM");
+    ASSERT_EQ(dos_getcwd(4, dir), 0);
+    EXPECT_EQ(dir, "REPORT");
+    // A relative name uses the drive's own current directory.
+    EXPECT_EQ(dos_host_path("D:JAN92.ODT"), root + "/d/REPORT/JAN92.ODT");
+    EXPECT_EQ(dos_host_path("PRN_CODE.SET"), root + "/c/QZ/FRM/PRN_CODE.SET");
+
+    EXPECT_EQ(dos_setdrive(3), 2);  // two drives known
+    EXPECT_EQ(dos_getdrive(), 3);
+    EXPECT_EQ(dos_host_path("JAN92.ODT"), root + "/d/REPORT/JAN92.ODT");
+    dos_setdrive(20);               // unknown: stays on D:
+    EXPECT_EQ(dos_getdrive(), 3);
+
+    EXPECT_EQ(dos_chdir("\\"), 0);
+    ASSERT_EQ(dos_getcwd(4, dir), 0);
+    EXPECT_EQ(dir, "");
+    EXPECT_EQ(dos_chdir("D:\\REPORT\\JAN92.ODT"), -1);
+    EXPECT_EQ(dos_chdir("D:\\NOWHERE"), -1);
+    EXPECT_EQ(dos_getcwd(9, dir), ENODEV);
+}
+
+TEST_F(DosPath, FileOperationsByDosName) {
+    EXPECT_TRUE(dos_exists("C:\\QZ\\FRM\\prn_code.set"));
+    EXPECT_FALSE(dos_exists("C:\\QZ\\FRM\\NONE.SET"));
+    ASSERT_EQ(dos_mkdir("C:\\QZ\\Cache"), 0);
+    EXPECT_TRUE(HostExists("c/QZ/Cache"));
+    EXPECT_EQ(dos_mkdir("C:\\QZ\\CACHE"), -1);  // already there, whatever the case
+
+    FILE* f = dos_fopen("C:\\QZ\\CACHE\\tmp.fil", "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("new", f);
+    fclose(f);
+    Put("c/QZ/Cache/CACHE.FIL", "old");
+    ASSERT_EQ(dos_rename("C:\\QZ\\CACHE\\TMP.FIL", "C:\\QZ\\CACHE\\CACHE.FIL"), 0) << dos_last_error();
+    EXPECT_EQ(Get("c/QZ/Cache/CACHE.FIL"), "new");
+    EXPECT_FALSE(HostExists("c/QZ/Cache/tmp.fil"));
+    EXPECT_EQ(dos_remove("C:\\QZ\\CACHE\\cache.fil"), 0);
+    EXPECT_FALSE(HostExists("c/QZ/Cache/CACHE.FIL"));
+    EXPECT_EQ(dos_remove("C:\\QZ\\CACHE\\CACHE.FIL"), -1);
+    EXPECT_EQ(errno, ENOENT);
+}
+
+TEST_F(DosPath, HandlesReadAndWriteRawBytes) {
+    int h = dos_open("C:\\QZ\\H.BIN", dos_o_wronly | dos_o_creat | dos_o_trunc | dos_o_binary);
+    ASSERT_GE(h, 0) << dos_last_error();
+    EXPECT_EQ(dos_write(h, "a\nb", 3), 3);
+    EXPECT_EQ(dos_close(h), 0);
+    EXPECT_EQ(Get("c/QZ/H.BIN"), "a\nb");
+    h = dos_open("c:\\qz\\h.bin", dos_o_rdonly);
+    ASSERT_GE(h, 0);
+    char buf[8];
+    EXPECT_EQ(dos_lseek(h, 2, SEEK_SET), 2);
+    EXPECT_EQ(dos_read(h, buf, sizeof buf), 1);
+    EXPECT_EQ(buf[0], 'b');
+    dos_close(h);
+    EXPECT_EQ(dos_open("C:\\QZ\\H.BIN", dos_o_wronly | dos_o_creat | dos_o_excl), -1);
+    EXPECT_EQ(errno, EEXIST);
+}
+
+TEST_F(DosPath, TempNamesAreUniqueValidDosNames) {
+    Put("c/QZ/QZAAAAAA", "");
+    char a[] = "\\QZ\\QZXXXXXX";
+    char b[] = "\\QZ\\QZXXXXXX";
+    ASSERT_NE(dos_mktemp(a), nullptr);
+    FILE* f = dos_fopen(a, "wb+x");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    ASSERT_NE(dos_mktemp(b), nullptr);
+    EXPECT_STRNE(a, b);
+    EXPECT_EQ(std::string(a).substr(0, 6), "\\QZ\\QZ");
+    EXPECT_TRUE(dos_wild_match("QZ??????", a + 4)) << a;
+
+    char bad[] = "\\QZ\\QZXX";
+    EXPECT_EQ(dos_mktemp(bad), nullptr);
+    char nodir[] = "\\NODIR\\QZXXXXXX";
+    EXPECT_EQ(dos_mktemp(nodir), nullptr);
+}
+
+TEST(DosDefaultTable, WithoutATableDriveCIsTheCurrentHostDirectory) {
+    char tmpl[] = "/tmp/qz_dos_cwd_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(chdir(tmpl), 0);
+    unsetenv("QZ_DRIVES");
+    EXPECT_EQ(dos_init(), 0) << dos_last_error();
+    EXPECT_EQ(dos_getdrive(), 2);
+    EXPECT_EQ(dos_host_path("qz_size.dat"), std::string(tmpl) + "/qz_size.dat");
+    ASSERT_EQ(chdir(old), 0);
+    rmdir(tmpl);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// DOS text and binary streams, and the printer devices of the drive table.
+#include "dos_test_support.h"
+
+#include "dos/dos.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+class DosStream : public DosTest {
+protected:
+    void SetUp() override {
+        DosTest::SetUp();
+        MakeDir("c");
+        ASSERT_EQ(Init("C: c\n"
+                       "LPT1 out/lpt1.txt\n"
+                       "LPT2 |cat >> " + root + "/out/lpt2.txt\n"
+                       "COM1 |exit 3\n"),
+                  0)
+            << dos_last_error();
+        MakeDir("out");
+    }
+    std::string ReadAll(const char* name, const char* mode) {
+        FILE* f = dos_fopen(name, mode);
+        EXPECT_NE(f, nullptr) << name << ": " << dos_last_error();
+        if (!f) return "";
+        std::string s;
+        int c;
+        while ((c = fgetc(f)) != EOF) s += char(c);
+        fclose(f);
+        return s;
+    }
+};
+
+TEST_F(DosStream, TextReadTranslatesLineEndsAndStopsAtByte26) {
+    struct Case { std::string disk, text; } cases[] = {
+        {"A\r\nB\r\n", "A\nB\n"},
+        {"A\nB", "A\nB"},                   // a bare LF stays
+        {"A\rB\r", "A\rB\r"},               // a CR without LF stays
+        {"A\r\r\nB", "A\r\nB"},
+        {"A\r\nB\x1a" "C\r\n", "A\nB"},     // byte 26 ends the file
+        {"\x1a", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        Put("c/T.TXT", c.disk);
+        EXPECT_EQ(ReadAll("C:\\T.TXT", "r"), c.text) << c.disk;
+        EXPECT_EQ(ReadAll("C:\\T.TXT", "rb"), c.disk);  // binary: untouched
+    }
+}
+
+TEST_F(DosStream, TextWriteTurnsLineFeedsIntoCrLf) {
+    FILE* f = dos_fopen("C:\\OUT.TXT", "w");
+    ASSERT_NE(f, nullptr) << dos_last_error();
+    fprintf(f, "%s\n", "line one");
+    fprintf(f, "%s\r", "setup");       // an explicit CR stays one CR
+    fprintf(f, "%c\r", 12);
+    EXPECT_EQ(fclose(f), 0);
+    EXPECT_EQ(Get("c/OUT.TXT"), "line one\r\nsetup\r\f\r");
+
+    f = dos_fopen("C:\\OUT.TXT", "a");
+    ASSERT_NE(f, nullptr);
+    fputs("more\n", f);
+    fclose(f);
+    EXPECT_EQ(Get("c/OUT.TXT"), "line one\r\nsetup\r\f\rmore\r\n");
+
+    f = dos_fopen("C:\\BIN.DAT", "wb+");
+    ASSERT_NE(f, nullptr);
+    fputs("a\nb\x1a", f);
+    fclose(f);
+    EXPECT_EQ(Get("c/BIN.DAT"), "a\nb\x1a");
+}
+
+TEST_F(DosStream, TextPositionsAreFileOffsets) {
+    Put("c/LINES.TXT", "ab\r\ncd\r\nef\r\n");
+    FILE* f = dos_fopen("C:\\LINES.TXT", "r");
+    ASSERT_NE(f, nullptr);
+    char line[16];
+    ASSERT_NE(fgets(line, sizeof line, f), nullptr);
+    EXPECT_STREQ(line, "ab\n");
+    long second = ftell(f);
+    EXPECT_EQ(second, 4);
+    ASSERT_NE(fgets(line, sizeof line, f), nullptr);
+    EXPECT_STREQ(line, "cd\n");
+    ASSERT_EQ(fseek(f, second, SEEK_SET), 0);
+    ASSERT_NE(fgets(line, sizeof line, f), nullptr);
+    EXPECT_STREQ(line, "cd\n");
+    ASSERT_NE(fgets(line, sizeof line, f), nullptr);
+    EXPECT_STREQ(line, "ef\n");
+    EXPECT_EQ(fgets(line, sizeof line, f), nullptr);
+    EXPECT_TRUE(feof(f));
+    fclose(f);
+
+    // After the end mark a seek back reads the text again.
+    Put("c/Z.TXT", "x\x1ay");
+    f = dos_fopen("C:\\Z.TXT", "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(fgetc(f), 'x');
+    EXPECT_EQ(fgetc(f), EOF);
+    rewind(f);
+    EXPECT_EQ(fgetc(f), 'x');
+    fclose(f);
+}
+
+TEST_F(DosStream, OpenFailuresAreReported) {
+    EXPECT_EQ(dos_fopen("C:\\MISSING.TXT", "r"), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(dos_fopen("C:\\NODIR\\NEW.TXT", "w"), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(dos_fopen("C:\\X.TXT", "q"), nullptr);
+    EXPECT_EQ(errno, EINVAL);
+    Put("c/EXIST.TXT", "keep");
+    EXPECT_EQ(dos_fopen("C:\\EXIST.TXT", "wbx"), nullptr);  // exclusive creation
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(Get("c/EXIST.TXT"), "keep");
+}
+
+TEST_F(DosStream, PrinterDevicesGoWhereTheTableMapsThem) {
+    for (const char* name : {"LPT1", "PRN", "lpt1:", "C:\\QZ\\LPT1"}) {
+        FILE* f = dos_fopen(name, "w");
+        ASSERT_NE(f, nullptr) << name << ": " << dos_last_error();
+        fprintf(f, "%s\n", name);
+        EXPECT_EQ(fclose(f), 0);
+    }
+    // A printer keeps every job: the mapped file grows.
+    EXPECT_EQ(Get("out/lpt1.txt"), "LPT1\r\nPRN\r\nlpt1:\r\nC:\\QZ\\LPT1\r\n");
+
+    FILE* p = dos_fopen("LPT2", "w");
+    ASSERT_NE(p, nullptr) << dos_last_error();
+    fputs("page; $(rm -rf x) `q`\n", p);
+    EXPECT_EQ(fclose(p), 0);
+    EXPECT_EQ(Get("out/lpt2.txt"), "page; $(rm -rf x) `q`\r\n");
+
+    // A printer command that fails is a failed print, not a success.
+    FILE* bad = dos_fopen("COM1", "w");
+    ASSERT_NE(bad, nullptr);
+    fputs("x", bad);
+    EXPECT_EQ(fclose(bad), EOF);
+
+    EXPECT_EQ(dos_fopen("LPT3", "w"), nullptr);
+    EXPECT_EQ(errno, ENODEV);
+    EXPECT_NE(std::string(dos_last_error()).find("LPT3"), std::string::npos);
+    EXPECT_EQ(dos_fopen("LPT1", "r"), nullptr);
+
+    FILE* nul = dos_fopen("NUL", "w");
+    ASSERT_NE(nul, nullptr);
+    EXPECT_GT(fputs("gone", nul), 0);
+    EXPECT_EQ(fclose(nul), 0);
+}
+
+}  // namespace

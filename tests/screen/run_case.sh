@@ -42,6 +42,8 @@ rc=$?
 want_rc=0
 [ -f "$case_dir/status" ] && want_rc=$(tr -d ' \n' < "$case_dir/status")
 fail=0
+# A program stopped before its display opened (a bad key script) writes no screens.
+[ -f "$WORK/screen.out" ] || : > "$WORK/screen.out"
 if [ "${QZ_UPDATE_SCREENS:-}" = 1 ]; then
   cp "$WORK/screen.out" "$case_dir/expected"
 elif ! diff -u "$case_dir/expected" "$WORK/screen.out"; then

@@ -57,3 +57,38 @@ TEST(TermKeyScript, EmptyScriptHasNoSteps) {
 }
 
 }  // namespace
+
+#include "term/term.h"
+
+namespace {
+
+TEST(TermPcConfig, ItemsOfQzPc) {
+    struct Case {
+        const char* value;
+        bool ok;
+        pc_adapter adapter;
+        uint8_t mode;
+        bool shadow;
+    } cases[] = {
+        {nullptr, true, pc_adapter::vga, 3, false},     {"", true, pc_adapter::vga, 3, false},
+        {"cga", true, pc_adapter::cga, 3, false},       {"mono", true, pc_adapter::mono, 7, false},
+        {"cga,mode=1", true, pc_adapter::cga, 1, false}, {"shadow mode=54", true, pc_adapter::vga, 0x54, true},
+        {"ega", false, pc_adapter::vga, 3, false},      {"mode=xy", false, pc_adapter::vga, 3, false},
+        {"mode=", false, pc_adapter::vga, 3, false},
+    };
+    for (const auto& c : cases) {
+        pc_config cfg;
+        std::string error;
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        ASSERT_EQ(term_pc_config(c.value, &cfg, &error), c.ok) << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find("QZ_PC"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(cfg.adapter, c.adapter);
+        EXPECT_EQ(cfg.start_mode, c.mode);
+        EXPECT_EQ(cfg.shadow_buffer, c.shadow);
+    }
+}
+
+}  // namespace

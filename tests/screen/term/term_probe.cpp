@@ -1,0 +1,53 @@
+// A small program of the test suite for the displays: it draws a box, a line of reverse
+// text and a status line, puts the cursor at a known place, and then shows the BIOS word
+// of every key it reads until it reads "q".
+#include "pc/pc.h"
+#include "term/term.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void put(int row, int col, const char* text, uint8_t attr) {
+    uint8_t* p = pc_video_ptr(0xB800, uint16_t((row * 80 + col) * 2));
+    for (; *text; ++text, p += 2) {
+        p[0] = uint8_t(*text);
+        p[1] = attr;
+    }
+    pc_touch();
+}
+
+void bios(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+    pc_regs r;
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.dx = dx;
+    pc_int10(r);
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+    term_open(argv[0]);
+    const char top[] = "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF";
+    const char mid[] = "\xB3 PROBE  \xB3";
+    const char bot[] = "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9";
+    put(1, 2, top, 0x1F);
+    put(2, 2, mid, 0x1F);
+    put(3, 2, bot, 0x1F);
+    put(5, 2, "REVERSE", 0x70);
+    put(6, 2, "\x18\x19 arrows \x0E note", 0x07);
+    bios(0x0200, 0, 0, 0x0913);  // cursor at row 10, column 20 (counted from 1)
+    bios(0x0100, 0, 0x0007, 0);  // block cursor
+    for (int n = 0;; ++n) {
+        uint16_t k = pc_key_wait();
+        char line[40];
+        std::snprintf(line, sizeof line, "KEY %04X   ", k);
+        put(8, 2, line, 0x07);
+        if ((k & 0xFF) == 'q') break;
+        bios(0x0100, 0, 0x0607, 0);  // underline cursor after the first key
+    }
+    return 0;
+}

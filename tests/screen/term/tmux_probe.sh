@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Runs the display probe on the terminal display inside a detached tmux of 80x25, types
+# keys and checks what the pane shows: box characters, reverse video, the cursor
+# position, decoded keys, and a clean exit with the terminal given back.
+set -uo pipefail
+prog=$1
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/qztmux.XXXXXX")
+sock="qzprobe$$"
+tm() { timeout 10 tmux -L "$sock" -f /dev/null "$@"; }
+cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; echo "--- pane"; tm capture-pane -p -t probe 2>/dev/null; exit 1; }
+
+# Waits until the pane shows the text (at most 10 s).
+wait_for() {
+  for _ in $(seq 100); do
+    tm capture-pane -p -t probe 2>/dev/null | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+tm new-session -d -s probe -x 80 -y 25 \
+  "env -u QZ_KEYS -u QZ_PC LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color '$prog'; echo \$? > '$work/status'; sleep 30" \
+  || fail "tmux did not start"
+wait_for "PROBE" || fail "the probe did not draw"
+
+pane=$(tm capture-pane -p -t probe)
+grep -qF "┌────────┐" <<<"$pane" || fail "top of the box"
+grep -qF "│ PROBE  │" <<<"$pane" || fail "side of the box"
+grep -qF "└────────┘" <<<"$pane" || fail "bottom of the box"
+grep -qF "↑↓ arrows ♫ note" <<<"$pane" || fail "control-range glyphs"
+
+# Attribute 70h: black on light grey. The pane's escapes before the text must set it.
+line=$(tm capture-pane -p -e -t probe | grep -F "REVERSE" | head -1)
+sgr=$(grep -oE $'\e\\[[0-9;]*m' <<<"${line%%REVERSE*}" | tr -d '\033[m' | tr ';\n' '  ')
+black=0; grey=0
+for p in $sgr; do
+  [ "$p" = 30 ] && black=1
+  [ "$p" = 47 ] && grey=1
+  [ "$p" = 7 ] && { black=1; grey=1; }
+done
+[ $black = 1 ] && [ $grey = 1 ] || fail "reverse video: escapes were '$sgr'"
+
+pos=$(tm display-message -p -t probe '#{cursor_x},#{cursor_y}')
+[ "$pos" = "19,9" ] || fail "cursor at $pos, expected 19,9"
+
+tm send-keys -t probe F1
+wait_for "KEY 3B00" || fail "F1 was not decoded"
+tm send-keys -t probe Escape
+wait_for "KEY 011B" || fail "a lone Esc was not decoded"
+tm send-keys -t probe C-c
+wait_for "KEY 2E03" || fail "Ctrl-C did not arrive as a key"
+tm send-keys -t probe M-x
+wait_for "KEY 2D00" || fail "Alt-X was not decoded"
+tm send-keys -t probe q
+for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.1; done
+[ -s "$work/status" ] || fail "the probe did not end"
+[ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
+echo "ok"

@@ -2,11 +2,11 @@
 // itself and reports on the console instead of stopping the program.
 #include "front/audit_trail.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "dos/dos.h"
+#include "fgl/value_stack.h"
 #include "sql/sql.h"
 #include "viewer/viewer.h"
 
@@ -53,4 +53,36 @@ void WriteAudit(int16_t level, int16_t id, int32_t user_seq, const char* applica
         std::fflush(out);
         WaitForKey();
     }
+}
+
+int AuditTrail(int nargs) {
+    if (nargs != 5) {
+        // The caller's depth reset removes the arguments; nothing is popped here.
+        FILE* out = dos_con_stream();
+        std::fprintf(out, "\n<Audit trail ERROR, not enough arguments: %d> %s", nargs,
+                     "Press space bar to continue.");
+        std::fflush(out);
+        WaitForKey();
+        return 0;
+    }
+    char text[21], application[12], event[21];
+    vs_pop_char(text, sizeof text);
+    vs_pop_char(application, sizeof application);
+    int32_t user_seq = vs_pop_long();
+    vs_pop_char(event, sizeof event);
+    int16_t level = vs_pop_short();
+    TrimBlanks(text);
+    TrimBlanks(application);
+    TrimBlanks(event);
+    for (char* p = event; *p; ++p)
+        if (*p >= 'a' && *p <= 'z') *p = char(*p - 'a' + 'A');
+    for (const AuditEvent& e : audit_events) {
+        if (std::strcmp(e.name, event) == 0) {
+            WriteAudit(level, e.id, user_seq, application, text);
+            return 0;
+        }
+    }
+    std::fprintf(dos_con_stream(), "Invalid audit ID: %d\n", qz_audit_event_count);
+    WaitForKey();
+    return 0;
 }

@@ -2,9 +2,9 @@
 //
 // They are plain character arrays and integers so that the hand-written viewer can read and
 // rewrite them in place (it completes doc_path, trims overlay_name and cur_application).
-// A CHAR(n) global is an array of n + 1 bytes, NUL-terminated; a SMALLINT or INTEGER holds
-// NULL as its smallest value, as the 4GL run-time does. One instance of each struct; tests
-// reset them with QzResetGlobals().
+// A CHAR(n) global has the run-time's layout: n + 1 bytes, n characters blank-padded and a
+// NUL, NULL the empty text; a SMALLINT or INTEGER holds NULL as its smallest value. One
+// instance of each struct; tests reset them with QzResetGlobals().
 #pragma once
 
 #include <cstdint>
@@ -80,11 +80,3 @@ extern QzQueryGlobals qz_query;
 
 // Everything back to its state at program start (all zero, page_size 15).
 void QzResetGlobals();
-
-// Copies text into a CHAR(n) global of n + 1 bytes: cut at n characters, always terminated.
-// Returns false when the text was cut.
-bool QzSetChar(char* dest, int size, const char* text);
-template <int N>
-bool QzSetChar(char (&dest)[N], const char* text) {
-    return QzSetChar(dest, N, text);
-}

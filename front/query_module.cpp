@@ -1,0 +1,283 @@
+// The query module, written once over the program's parameter set: query form and field
+// headings, the search into the hit table, and the current hit's hand-over to the viewer.
+#include "front/query_module.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fgl/construct.h"
+#include "fgl/fgl_builtin.h"
+#include "fgl/fgl_call.h"
+#include "fgl/fgl_char.h"
+#include "fgl/rt_error.h"
+#include "fgl/scr_statements.h"
+#include "fgl/value_stack.h"
+#include "fgl/win_window.h"
+#include "front/field_headings.h"
+#include "front/qzglobal.h"
+#include "front/qzmain.h"
+#include "front/query_text.h"
+
+QueryModuleState qm;
+
+#define QM_AT (rt_where{qz_params.module_name, __LINE__})
+
+namespace {
+
+char reply_char[2];
+
+int Check(int32_t rc, rt_where at) {
+    rt_status_from_code(rc);
+    rt_check_status(at);
+    return status;
+}
+
+fgl_decimal ToFglDecimal(const sql_decimal& d) {
+    fgl_decimal v;
+    v.coef = d.units;
+    v.scale = d.scale;
+    v.null = d.is_null;
+    return v;
+}
+
+std::vector<construct_column> QueryColumns(std::vector<std::string>& names) {
+    // Every field column, then od_label and od_date, each in the form field of its name.
+    names.clear();
+    for (int i = 0; i < qz_params.field_count; ++i)
+        names.push_back(std::string(qz_params.table) + "." + qz_params.fields[i].name);
+    names.push_back(std::string(qz_params.table) + ".od_label");
+    names.push_back(std::string(qz_params.table) + ".od_date");
+    std::vector<construct_column> cols;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const char* field = i < size_t(qz_params.field_count) ? qz_params.fields[i].name
+                            : i == names.size() - 2           ? "od_label"
+                                                              : "od_date";
+        cols.push_back({names[i].c_str(), field});
+    }
+    return cols;
+}
+
+// The rule for an empty query: nothing but " 1=1" came back (or less).
+bool NoCriteria() { return builtin_length(qz_query.where_clause) <= 4; }
+
+}  // namespace
+
+sql_vars HitRecordTargets(const QueryModuleParams& p, HitRecord& h) {
+    sql_vars v = {sql_char(h.application, 12), sql_smallint(&h.app_seq)};
+    for (int i = 0; i < p.field_count; ++i) {
+        const QzFieldColumn& f = p.fields[i];
+        switch (f.type) {
+            case QzColType::char_: v.push_back(sql_char(h.text[i], f.length)); break;
+            case QzColType::decimal: v.push_back(sql_dec(&h.number[i], f.scale)); break;
+            case QzColType::date: v.push_back(sql_date(&h.date[i])); break;
+        }
+    }
+    v.push_back(sql_char(h.od_label, 11));
+    v.push_back(sql_char(h.od_dir, 8));
+    v.push_back(sql_char(h.od_file, 8));
+    v.push_back(sql_smallint(&h.od_doc_offset));
+    v.push_back(sql_smallint(&h.od_page_count));
+    v.push_back(sql_char(h.od_doc_type, 2));
+    v.push_back(sql_date(&h.od_date));
+    return v;
+}
+
+void PushHitField(const QueryModuleParams& p, const HitRecord& h, int field) {
+    int i = field - 1;
+    switch (p.fields[i].type) {
+        case QzColType::char_: vs_push_c_string(h.text[i]); break;
+        case QzColType::decimal: vs_push_decimal(ToFglDecimal(h.number[i])); break;
+        case QzColType::date: vs_push_date(fgl_date{h.date[i]}); break;
+    }
+}
+
+int32_t NoteHitFetch(int32_t rc, rt_where at) {
+    qm.last_fetch = rc;
+    Check(rc, at);
+    return rc;
+}
+
+int LoadFieldHeadings(int) {
+    for (int i = 0; i < qz_params.field_count; ++i)
+        qz_query.field_heads[i].heading_col = qz_params.heading_cols[i];
+
+    int16_t width = 20;
+    int32_t rc = sql_select_into(
+        " select unique collength from syscolumns where colname = \"field_heading\"", {},
+        {sql_smallint(&width)});
+    // Only field_def has this column; should the catalogue ever hold another, or give no
+    // usable width, the lines keep their own 20 characters.
+    if (rc == SQL_ERR_MANY_ROWS || rc == SQL_NOTFOUND) {
+        width = 20;
+    } else {
+        Check(rc, QM_AT);
+    }
+    if (width < 1 || width > 20) width = 20;
+
+    Check(sql_declare_cursor(
+              "fhcurs",
+              " select field_heading , fld_number from field_def where ( field_def . application = ? )"
+              " and ( field_def . seq_number = ? ) order by fld_number",
+              false),
+          QM_AT);
+    Check(sql_open_cursor("fhcurs", {sql_in_char(qz_app.cur_application),
+                                     sql_in_smallint(qz_app.cur_app_seq)}),
+          QM_AT);
+    int n = 0;
+    for (;;) {
+        char heading[21] = "";
+        int16_t fld_number = 0;
+        int32_t f = sql_fetch_next("fhcurs", {sql_char(heading, 20), sql_smallint(&fld_number)});
+        if (Check(f, QM_AT) == SQL_NOTFOUND) break;
+        // The screens have room for 15 headings; further rows are not shown.
+        if (n == qz_max_field_heads) continue;
+        SplitFieldHeading(heading, width, &qz_query.field_heads[n]);
+        ++n;
+    }
+    Check(sql_close_cursor("fhcurs"), QM_AT);
+    qz_query.field_head_count = int16_t(n);
+
+    qm.key_esc = 27;
+    int16_t* fkeys[] = {&qm.key_f1, &qm.key_f2, &qm.key_f3, &qm.key_f4, &qm.key_f5,
+                        &qm.key_f6, &qm.key_f7, &qm.key_f8, &qm.key_f9, &qm.key_f10};
+    for (int i = 0; i < 10; ++i) *fkeys[i] = int16_t(314 + i);
+    qm.key_home = 326;
+    qm.key_up = 327;
+    qm.key_pgup = 328;
+    qm.key_left = 330;
+    qm.key_right = 332;
+    qm.key_end = 334;
+    qm.key_down = 335;
+    qm.key_pgdn = 336;
+    qm.key_ins = 337;
+    qm.key_del = 338;
+    qm.key_space = 32;
+    qm.key_b_upper = 66;
+    qm.key_b_lower = 98;
+    qm.dir_up = 1;
+    qm.dir_down = 0;
+    return 0;
+}
+
+int OpenQueryForm(int) {
+    win_attributes a;
+    a.border = true;
+    a.colour = scr_yellow;
+    Check(win_open_form("query_window", 2, 2, qz_params.form, a), QM_AT);
+    // Builds that choose the viewer by document type also leave the headings out for a
+    // single NOQBE pass; the others always write them.
+    bool headings = !(qz_params.view_by_doc_type && fgl_text(qz_app.prog_arg5) == fgl_text("NOQBE"));
+    if (!headings) return 0;
+    for (int i = 0; i < qz_query.field_head_count; ++i)
+        Check(scr_display_at(i + 7, 5, QueryScreenHeading(qz_query.field_heads[i])), QM_AT);
+    return 0;
+}
+
+int ConstructQuery(int) {
+    fgl_char_assign(qz_query.where_clause, 200, "1= 1");
+    Check(win_current("query_window"), QM_AT);
+    Check(scr_display_at(4, 25, qz_app.app_description), QM_AT);
+    Check(scr_display_to("app_seq", long(qz_app.cur_app_seq)), QM_AT);
+    Check(scr_display_at(1, 8, "Enter search criteria.  Press <F10> to Query or <Ctrl><C> to Cancel"),
+          QM_AT);
+    std::vector<std::string> names;
+    std::vector<construct_column> columns = QueryColumns(names);
+    while (NoCriteria()) {
+        Check(scr_construct(qz_query.where_clause, 200, columns), QM_AT);
+        if (int_flag == 1) {
+            int_flag = 0;
+            vs_push_c_long(0);
+            return 1;
+        }
+        if (NoCriteria()) {
+            win_attributes a;
+            a.border = true;
+            a.colour = scr_red;
+            Check(win_open("criteria_window", 10, 4, 5, 72, a), QM_AT);
+            Check(scr_display_at(3, 5, "You must enter at least one search criteria to perform a Query.",
+                                 scr_yellow),
+                  QM_AT);
+            Check(scr_display_at(5, 5, "Press space bar to continue.", scr_yellow), QM_AT);
+            Check(scr_prompt_char("", reply_char, 1).status, QM_AT);
+            Check(win_close("criteria_window"), QM_AT);
+        }
+    }
+    vs_push_c_long(1);
+    return 1;
+}
+
+int SelectHits(int) {
+    std::string text = HitSelectText(qz_params, qz_query.where_clause, qz_app.cur_app_seq);
+    Check(sql_prepare("hit_select", text), QM_AT);
+    Check(sql_execute_prepared("hit_select"), QM_AT);
+    Check(sql_select_into(" select count ( * ) from hittable", {}, {sql_integer(&qz_query.hit_count)}),
+          QM_AT);
+    if (qz_query.hit_count < 1) {
+        Check(scr_message({"There are no records matching the criteria.  Press space bar to ",
+                           "continue."}),
+              QM_AT);
+        Check(scr_prompt_char("", reply_char, 1).status, QM_AT);
+        Check(scr_message(""), QM_AT);
+        vs_push_c_long(0);
+        return 1;
+    }
+    if (qz_query.hit_count == 1) {
+        NoteHitFetch(sql_select_into(" select * from hittable", {}, HitRecordTargets(qz_params, qm.hit)),
+                     QM_AT);
+        fgl_call_void(ViewCurrentHit);
+        vs_push_c_long(0);
+        return 1;
+    }
+    qz_query.list_mode = 1;
+    Check(sql_declare_cursor("dcurs",
+                             std::string(" select rowid , * from hittable order by ") + qz_params.order_by,
+                             true),
+          QM_AT);
+    vs_push_c_long(1);
+    return 1;
+}
+
+int RereadHit(int) {
+    if (qm.last_fetch == SQL_NOTFOUND) {
+        Check(scr_prompt_char({"The record was not found in database.  Press space bar to continue."},
+                              reply_char, 1)
+                  .status,
+              QM_AT);
+        vs_push_c_long(0);
+        return 1;
+    }
+    fgl_char_assign(qz_doc.doc_label, 11, fgl_clipped(qm.hit.od_label));
+    qz_doc.doc_offset = qm.hit.od_doc_offset;
+    qz_doc.doc_pages = qm.hit.od_page_count;
+    fgl_char_assign(qz_doc.doc_path, 64, DocumentPath(qm.hit.od_dir, qm.hit.od_file));
+    vs_push_c_long(1);
+    return 1;
+}
+
+int ViewHit(int nargs) {
+    vs_check_arg_count(nargs, 1);
+    // The number is handed on as the VIEW record's document number, as text.
+    char number[16];
+    vs_pop_char(number, sizeof number);
+    int16_t mode = -1;
+    fgl_text type = fgl_clipped(qm.hit.od_doc_type);
+    if (type == fgl_text("QZ"))
+        mode = 0;
+    else if (type == fgl_text("G4"))
+        mode = 2;
+    if (mode == -1) return 0;
+    if (fgl_call<int32_t>(RereadHit)) {
+        fgl_call_void(LookUpJukebox);
+        fgl_call_void(ViewDocument, mode, number);
+    }
+    return 0;
+}
+
+int ViewCurrentHit(int) {
+    int saved = vs_depth();
+    PushHitField(qz_params, qm.hit, 1);
+    ViewHit(1);
+    vs_set_depth(saved);
+    return 0;
+}

@@ -1,0 +1,61 @@
+// The per-application query module: the query form, the search into the hit table and the
+// hand-over of one hit to the viewer, over the program's parameter set (query_params.h).
+// Every entry is called through the 4GL calling convention.
+#pragma once
+
+#include <cstdint>
+
+#include "fgl/fgl_date.h"
+#include "fgl/fgl_decimal.h"
+#include "fgl/rt_error.h"
+#include "front/query_params.h"
+#include "sql/sql.h"
+
+int LoadFieldHeadings(int nargs);
+int OpenQueryForm(int nargs);
+// Pushes one INTEGER: TRUE when criteria were accepted, FALSE when the user interrupted.
+int ConstructQuery(int nargs);
+// Pushes one INTEGER: TRUE when the hit list is to follow (two or more hits).
+int SelectHits(int nargs);
+// Pushes one INTEGER: TRUE when the hit just fetched became the current document.
+int RereadHit(int nargs);
+// (number, of field01's type): views the current hit by its document type.
+int ViewHit(int nargs);
+int ViewCurrentHit(int nargs);
+
+// One row of the hit table, laid out like the application's document table. A field
+// column's value is held in the member of its type.
+struct HitRecord {
+    char application[13];
+    int16_t app_seq;
+    char text[qz_max_field_columns][51];
+    sql_decimal number[qz_max_field_columns];
+    int32_t date[qz_max_field_columns];
+    char od_label[12];
+    char od_dir[9];
+    char od_file[9];
+    int16_t od_doc_offset;
+    int16_t od_page_count;
+    char od_doc_type[3];
+    int32_t od_date;
+};
+
+// The query module's own state, one instance.
+struct QueryModuleState {
+    HitRecord hit;
+    int32_t hit_rowid;
+    int32_t last_fetch;  // result of the fetch that filled `hit`, judged by RereadHit
+    // Key codes as GetKey returns them and the hit list's directions of travel.
+    int16_t key_esc, key_f1, key_f2, key_f3, key_f4, key_f5, key_f6, key_f7, key_f8, key_f9,
+        key_f10, key_home, key_up, key_pgup, key_left, key_right, key_end, key_down, key_pgdn,
+        key_ins, key_del, key_space, key_b_upper, key_b_lower, dir_up, dir_down;
+};
+extern QueryModuleState qm;
+
+// The output host variables of a "select *" of the hit table, in column order.
+sql_vars HitRecordTargets(const QueryModuleParams& p, HitRecord& h);
+// field01 of the hit, pushed on the value stack at its own type.
+void PushHitField(const QueryModuleParams& p, const HitRecord& h, int field);
+// Records the result of the fetch that just filled `hit`, for RereadHit, and checks it like
+// every 4GL statement (a negative code stops the program). Returns the code.
+int32_t NoteHitFetch(int32_t rc, rt_where at);

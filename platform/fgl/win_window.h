@@ -77,6 +77,7 @@ struct win_record {
     bool border = false;
     uint8_t attr = 0x07;       // the window's own colour as a PC attribute
     int message_line = 0, comment_line = 0, prompt_line = 0, form_line = 1;  // resolved, from 1
+    win_attributes requested;  // the lines as OPEN WINDOW gave them (0: the options)
     std::vector<win_cell> cells;  // rows * cols, row-major
     const form_file* form = nullptr;
     std::vector<std::string> field_text;  // per field of the form: what it shows

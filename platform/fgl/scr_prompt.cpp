@@ -1,0 +1,104 @@
+// PROMPT ... FOR CHAR and PROMPT ... FOR, with ON KEY.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "fgl/options.h"
+#include "fgl/rt_error.h"
+#include "fgl/scr_line_edit.h"
+#include "fgl/scr_state.h"
+#include "fgl/scr_statements.h"
+
+namespace {
+
+bool is_on_key(std::initializer_list<int> keys, int key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// Ctrl-C in an input statement: with DEFER INTERRUPT it sets int_flag and ends the
+// statement; without it the program ends, as an interrupt does.
+void interrupt() {
+    if (!opt.defer_interrupt) {
+        scr_leave_screen_mode();
+        std::exit(1);
+    }
+    int_flag = 1;
+}
+
+// The prompt line of the current window with the text written on it; returns the column
+// after the text.
+int show_prompt_text(win_record& w, const std::string& text) {
+    win_refresh_lines(w);
+    win_clear_line(w, w.prompt_line);
+    if (!text.empty()) win_put_text(w, w.prompt_line, 1, text, w.attr);
+    return std::min(int(text.size()) + 1, w.cols);
+}
+
+}  // namespace
+
+scr_prompt_result scr_prompt_char(const fgl_text& text, char* var, std::size_t width,
+                                  std::initializer_list<int> on_keys) {
+    scr_begin();
+    scr_prompt_result r;
+    win_record& w = *win_current_record();
+    int col = show_prompt_text(w, text.s);
+    for (;;) {
+        win_set_cursor(w, w.prompt_line, col);
+        int key = scr_read_key();
+        if (is_on_key(on_keys, key)) {
+            r.key = key;
+            break;
+        }
+        if (key == scr_key_ctrl_c) {
+            interrupt();
+            r.interrupted = true;
+            if (var) fgl_char_assign(var, width, "");
+            break;
+        }
+        if (key == scr_key_enter) {
+            if (var) fgl_char_assign(var, width, "");
+            break;
+        }
+        if (key > 0 && key < 256) {
+            char c = char(key);
+            if (var) fgl_char_assign(var, width, std::string_view(&c, 1));
+            break;
+        }
+        // Function and cursor keys without an ON KEY clause do not answer the prompt.
+    }
+    win_clear_line(w, w.prompt_line);
+    r.status = scr_ok();
+    return r;
+}
+
+scr_prompt_result scr_prompt_line(const fgl_text& text, char* var, std::size_t width,
+                                  std::initializer_list<int> on_keys) {
+    scr_begin();
+    scr_prompt_result r;
+    win_record& w = *win_current_record();
+    int col = show_prompt_text(w, text.s);
+    scr_line_edit e;
+    e.max_len = width;
+    int room = w.cols - col + 1;
+    for (;;) {
+        scr_edit_show(e, w, w.prompt_line, col, room, w.attr);
+        int key = scr_read_key();
+        if (is_on_key(on_keys, key)) {
+            r.key = key;
+            break;
+        }
+        if (key == scr_key_ctrl_c) {
+            interrupt();
+            r.interrupted = true;
+            break;
+        }
+        if (key == scr_key_enter || key == opt.accept_key) {
+            if (var) fgl_char_assign(var, width, e.text);
+            break;
+        }
+        scr_edit_key(e, key);
+    }
+    win_clear_line(w, w.prompt_line);
+    r.status = scr_ok();
+    return r;
+}

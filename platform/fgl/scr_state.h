@@ -1,0 +1,28 @@
+// State of the run-time's screen part shared by its statements (not for system code).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fgl/win_window.h"
+
+struct scr_state_t {
+    bool started = false;          // screen mode entered (screen cleared, SCREEN drawn)
+    std::vector<std::unique_ptr<win_record>> stack;  // [0] is SCREEN; the last is current
+    std::string error_line;        // shown on the screen's last line until the next key
+    std::string last_error;        // details of the last failing statement
+};
+extern scr_state_t scr_state;
+
+// Enters screen mode when it is not entered yet; every statement calls it first.
+void scr_begin();
+// Records a failing statement: screen_status := code, the details for scr_last_error().
+int scr_fail(int code, const std::string& detail);
+// screen_status := 0; returns 0.
+int scr_ok();
+// Re-resolves the lines of a window from its codes and the options (SCREEN follows the
+// options as they change).
+void win_refresh_lines(win_record& w);
+// Shows a field of window w's form with its text, cut or padded to the field's width.
+void win_show_field(win_record& w, int field_index, uint8_t attr);

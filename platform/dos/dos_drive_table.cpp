@@ -143,6 +143,28 @@ bool parse_bytes(const std::string& v, uint64_t& out) {
     return true;
 }
 
+// A program started inside the current drive's folder starts in that DOS directory, as
+// it would have been started from that directory under DOS.
+void start_in_host_cwd() {
+    dos_drive& d = dos_st.drives[dos_st.current];
+    char buf[4096];
+    if (!getcwd(buf, sizeof buf)) return;
+    std::string here = buf, rootdir = d.host_root;
+    if (here.size() <= rootdir.size() || here.compare(0, rootdir.size(), rootdir) != 0 ||
+        here[rootdir.size()] != '/')
+        return;
+    std::string rel = here.substr(rootdir.size() + 1), cwd;
+    size_t start = 0;
+    while (start <= rel.size()) {
+        size_t end = rel.find('/', start);
+        std::string part = rel.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dos_valid_83(part)) return;  // no DOS name for where we are: stay at the root
+        cwd += (cwd.empty() ? "" : "\\") + dos_upper(part);
+        start = end == std::string::npos ? rel.size() + 1 : end + 1;
+    }
+    d.cwd = cwd;
+}
+
 void set_default_table() {
     dos_harderr_fn keep = dos_st.harderr;
     dos_st = dos_state{};
@@ -281,6 +303,7 @@ int dos_init(const char* table_path) {
     // the table again keeps it.
     st.harderr = dos_st.harderr;
     dos_st = std::move(st);
+    start_in_host_cwd();
     return 0;
 }
 

@@ -84,6 +84,11 @@ int dos_open(const char* dos_path, int flags) {
     } else {
         host = dos_resolve_text(dos_path, (flags & dos_o_creat) != 0, nullptr);
         if (host.empty()) return -1;
+        if (dos_host_is_dir(host)) {
+            dos_set_error(std::string(dos_path) + " is a directory");
+            errno = EACCES;
+            return -1;
+        }
     }
     int fd;
     do fd = open(host.c_str(), host_flags, 0666);

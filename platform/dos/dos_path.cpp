@@ -169,6 +169,11 @@ std::string dos_resolve_text(const char* dos_path, bool last_may_be_new, dos_par
     return host;
 }
 
+bool dos_host_is_dir(const std::string& host) {
+    struct stat st;
+    return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string dos_host_path(const char* dos_path) {
     dos_call call;
     return dos_resolve_text(dos_path, true, nullptr);

@@ -103,3 +103,6 @@ std::string dos_resolve_text(const char* dos_path, bool last_may_be_new, dos_par
 
 // A new stream that writes to the console (CON opened by name, and dos_con_stream()).
 FILE* dos_con_stream_open();
+
+// True when a host path names a directory (DOS opens no directory as a file).
+bool dos_host_is_dir(const std::string& host);

@@ -196,6 +196,11 @@ FILE* dos_fopen(const char* dos_path, const char* mode) {
     if (!dev.empty()) return open_device(dev, m);
     std::string host = dos_resolve_text(dos_path, m.access != 'r', nullptr);
     if (host.empty()) return nullptr;
+    if (dos_host_is_dir(host)) {
+        dos_set_error(std::string(dos_path) + " is a directory");
+        errno = EACCES;
+        return nullptr;
+    }
     FILE* raw = fopen(host.c_str(), host_mode(m, m.access).c_str());
     if (!raw) {
         int e = errno;

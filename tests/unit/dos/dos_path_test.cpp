@@ -150,6 +150,33 @@ TEST_F(DosPath, TempNamesAreUniqueValidDosNames) {
     EXPECT_EQ(dos_mktemp(nodir), nullptr);
 }
 
+TEST_F(DosPath, StartsInTheDosDirectoryOfTheHostWorkingDirectory) {
+    MakeDir("c/QZ/long folder name");
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    struct Case { const char* host_cwd; const char* dos_cwd; } cases[] = {
+        {"c/QZ/FRM", "QZ\\FRM"},
+        {"c", ""},
+        {"c/QZ/long folder name", ""},  // no DOS name for it: the root
+        {"d", ""},                      // outside the current drive
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(chdir((root + "/" + c.host_cwd).c_str()), 0);
+        ASSERT_EQ(dos_init((root + "/qz-drives.conf").c_str()), 0);
+        std::string dir;
+        ASSERT_EQ(dos_getcwd(0, dir), 0);
+        EXPECT_EQ(dir, c.dos_cwd) << c.host_cwd;
+    }
+    ASSERT_EQ(chdir(old), 0);
+}
+
+TEST_F(DosPath, DirectoriesAreNoFiles) {
+    EXPECT_EQ(dos_fopen("C:\\QZ\\FRM", "r"), nullptr);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(dos_open("C:\\QZ", dos_o_rdonly), -1);
+    EXPECT_EQ(errno, EACCES);
+}
+
 TEST(DosDefaultTable, WithoutATableDriveCIsTheCurrentHostDirectory) {
     char tmpl[] = "/tmp/qz_dos_cwd_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);

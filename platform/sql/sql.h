@@ -9,10 +9,11 @@
 //   0     success                          100   no (more) rows
 //   -201  syntax error                     -206  table not in the database
 //   -217  column not found                 -236  column count differs from value count
-//   -239  duplicate value in a unique index
+//   -239  duplicate value in a unique index  -254  host variables do not match the "?"s
 //   -268  unique (primary key) constraint violated
 //   -284  a singleton select found more than one row
-//   -310  table already exists             -329  database not found
+//   -310  table already exists             -324  ambiguous column name
+//   -329  database not found
 //   -349  no database open                 -391  null into a NOT NULL column
 //   -400  fetch on a cursor that is not open
 //   -404  cursor or prepared statement not declared
@@ -58,9 +59,11 @@ enum : int32_t {
   SQL_ERR_NO_COLUMN = -217,
   SQL_ERR_VALUE_COUNT = -236,
   SQL_ERR_DUPLICATE = -239,
+  SQL_ERR_HOST_COUNT = -254,
   SQL_ERR_UNIQUE = -268,
   SQL_ERR_MANY_ROWS = -284,
   SQL_ERR_TABLE_EXISTS = -310,
+  SQL_ERR_AMBIGUOUS = -324,
   SQL_ERR_NO_DATABASE = -329,
   SQL_ERR_NOT_SELECTED = -349,
   SQL_ERR_NOT_NULL = -391,
@@ -166,7 +169,8 @@ int32_t sql_execute_prepared(const char* name, const sql_vars& inputs = {});
 enum : int { SQL_FETCH_NEXT = 1, SQL_FETCH_PREVIOUS = 2, SQL_FETCH_FIRST = 3, SQL_FETCH_LAST = 4,
              SQL_FETCH_CURRENT = 5, SQL_FETCH_ABSOLUTE = 6, SQL_FETCH_RELATIVE = 7 };
 
-// Declaring a name again replaces the earlier cursor. A non-scroll cursor fetches NEXT only.
+// Declaring a name again replaces the earlier cursor. Both kinds are snapshots, so a
+// non-scroll cursor answers every direction too; the system only asks it for NEXT.
 int32_t sql_declare_cursor(const char* name, const std::string& text, bool scroll);
 // Opening an open cursor closes it first.
 int32_t sql_open_cursor(const char* name, const sql_vars& inputs = {});

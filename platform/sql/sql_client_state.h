@@ -1,0 +1,78 @@
+// The client's shared state and the helpers its parts use (internal to the client).
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sql/sql.h"
+#include "sql/sql_translate.h"
+
+struct sql_cursor_state {
+  std::string text;
+  bool scroll = false;
+  bool open = false;
+  std::string snapshot;              // temporary table holding the rows taken at OPEN
+  int64_t row_count = 0;
+  int64_t position = 0;              // 0 before the first row, row_count + 1 after the last
+  std::vector<std::string> decltypes;  // declared type of each selected column ("" if none)
+  sqlite3_stmt* fetch = nullptr;     // reads one snapshot row by position
+};
+
+// One instance: the open database with its cursors and prepared statements.
+struct sql_client_state {
+  sqlite3* db = nullptr;
+  std::string path;
+  std::map<std::string, sql_cursor_state> cursors;  // by lower-case name
+  std::map<std::string, std::string> prepared;      // by lower-case name
+  int busy_ms = 5000;
+  uint64_t snapshot_serial = 0;
+};
+extern sql_client_state sql_client;
+
+// What a failed statement was doing, for the lock codes.
+enum sql_operation { SQL_OP_READ, SQL_OP_INSERT, SQL_OP_UPDATE, SQL_OP_DELETE, SQL_OP_TABLE };
+sql_operation sql_operation_of(sql_statement_kind kind);
+
+// Result reporting: every API call ends in one of these, which fill sql_comm_area.
+int32_t sql_set_result(int32_t code, const std::string& message = std::string());
+// Maps the connection's last SQLite error (rc from prepare or step) to our code.
+int32_t sql_engine_error(int rc, sql_operation op);
+
+// Opening and closing (sql_database.cpp).
+int32_t sql_open_database(const std::string& name);
+
+// Values (sql_values.cpp). Both return 0 or a negative code with the message set.
+int32_t sql_bind_inputs(sqlite3_stmt* stmt, const sql_vars& inputs);
+int32_t sql_store_outputs(sqlite3_stmt* stmt, const sql_vars& outputs,
+                          const std::vector<std::string>& decltypes);
+// The same from values kept after the statement moved on (protected copies).
+int32_t sql_store_values(const std::vector<sqlite3_value*>& values, const sql_vars& outputs,
+                         const std::vector<std::string>& decltypes);
+std::vector<std::string> sql_column_decltypes(sqlite3_stmt* stmt);
+
+// Runs `body` as one unit: its own IMMEDIATE transaction when it writes the database
+// file, a savepoint when it writes only temporary tables. An error undoes all of it.
+template <class Body>
+int32_t sql_as_one_unit(bool writes_main, sql_operation op, Body body);
+
+// Is `table` a temporary table of this connection?
+bool sql_is_temp_table(const std::string& table);
+
+// Unit helpers used by the template.
+int32_t sql_begin_unit(bool writes_main, sql_operation op);
+int32_t sql_end_unit(bool writes_main, bool ok);
+
+template <class Body>
+int32_t sql_as_one_unit(bool writes_main, sql_operation op, Body body) {
+  int32_t rc = sql_begin_unit(writes_main, op);
+  if (rc != 0) return rc;
+  rc = body();
+  int32_t end = sql_end_unit(writes_main, rc >= 0);
+  return rc >= 0 && end < 0 ? end : rc;
+}
+
+std::string sql_lower(const std::string& s);

@@ -1,0 +1,318 @@
+// Opening the database: finding the file through DBPATH, WAL mode and the busy timeout,
+// the MATCHES function, the catalogue views, and the column checks that SQLite itself
+// would not make (CHAR widths, SMALLINT and INTEGER ranges, DECIMAL precision).
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sql/sql_client_state.h"
+#include "sql/sql_matches.h"
+
+sql_client_state sql_client;
+
+namespace {
+
+bool IsFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A database name is one plain name component: no path can be smuggled in through it.
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name) {
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+  }
+  return true;
+}
+
+// match(pattern, value [, escape]): SQLite calls it for "value MATCH pattern".
+void MatchFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  char escape = '\\';
+  if (argc == 3) {
+    const unsigned char* e = sqlite3_value_text(argv[2]);
+    if (!e || sqlite3_value_bytes(argv[2]) != 1) {
+      sqlite3_result_error(ctx, "the ESCAPE character must be a single character", -1);
+      return;
+    }
+    escape = static_cast<char>(e[0]);
+  }
+  const char* pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  int pn = sqlite3_value_bytes(argv[0]);
+  const char* value = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+  int vn = sqlite3_value_bytes(argv[1]);
+  sqlite3_result_int(ctx, sql_matches(value, static_cast<size_t>(vn), pattern,
+                                      static_cast<size_t>(pn), escape));
+}
+
+struct DeclaredType {
+  enum { OTHER, CHAR, SMALLINT, INTEGER, SERIAL, DATE, DECIMAL } kind = OTHER;
+  int length = 0;     // CHAR(n)
+  int precision = 0;  // DECIMAL(p,s)
+  int scale = 0;
+};
+
+DeclaredType ParseType(const char* text) {
+  DeclaredType t;
+  std::string s = sql_lower(text ? text : "");
+  auto arg = [&](size_t which) {
+    size_t open = s.find('(');
+    if (open == std::string::npos) return -1;
+    const char* p = s.c_str() + open + 1;
+    for (size_t k = 0; k < which; ++k) {
+      p = std::strchr(p, ',');
+      if (!p) return -1;
+      ++p;
+    }
+    return std::atoi(p);
+  };
+  if (s.rfind("char", 0) == 0 || s.rfind("character", 0) == 0) {
+    t.kind = DeclaredType::CHAR;
+    t.length = arg(0) > 0 ? arg(0) : 1;
+  } else if (s == "smallint") {
+    t.kind = DeclaredType::SMALLINT;
+  } else if (s == "integer" || s == "int") {
+    t.kind = DeclaredType::INTEGER;
+  } else if (s == "serial") {
+    t.kind = DeclaredType::SERIAL;
+  } else if (s == "date") {
+    t.kind = DeclaredType::DATE;
+  } else if (s.rfind("decimal", 0) == 0 || s.rfind("numeric", 0) == 0) {
+    t.kind = DeclaredType::DECIMAL;
+    t.precision = arg(0) > 0 ? arg(0) : 16;
+    t.scale = arg(1) >= 0 ? arg(1) : 0;
+  }
+  return t;
+}
+
+// The catalogue's type code and length, as the INFORMIX catalogue gives them.
+void ColtypeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  DeclaredType t = ParseType(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
+  static const int codes[] = {0, 0, 1, 2, 6, 7, 5};
+  int code = codes[t.kind];
+  if (sqlite3_value_int(argv[1])) code += 256;
+  sqlite3_result_int(ctx, code);
+}
+
+void CollengthFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  DeclaredType t = ParseType(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
+  int len = 0;
+  switch (t.kind) {
+    case DeclaredType::CHAR: len = t.length; break;
+    case DeclaredType::SMALLINT: len = 2; break;
+    case DeclaredType::INTEGER:
+    case DeclaredType::SERIAL:
+    case DeclaredType::DATE: len = 4; break;
+    case DeclaredType::DECIMAL: len = t.precision * 256 + t.scale; break;
+    default: break;
+  }
+  sqlite3_result_int(ctx, len);
+}
+
+std::string Quoted(const std::string& name) {
+  std::string r = "\"";
+  for (char c : name) {
+    if (c == '"') r += '"';
+    r += c;
+  }
+  return r + "\"";
+}
+
+std::string Literal(const std::string& text) {
+  std::string r = "'";
+  for (char c : text) {
+    if (c == '\'') r += '\'';
+    r += c;
+  }
+  return r + "'";
+}
+
+bool Exec(const std::string& sql) {
+  return sqlite3_exec(sql_client.db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// The check expression of one column, or "" when SQLite's own storage is enough.
+std::string ColumnCheck(const std::string& col, const DeclaredType& t) {
+  std::string c = "NEW." + Quoted(col);
+  std::string tag = "'qz:%d:" + col + "'";
+  auto raise = [&](int32_t code) {
+    std::string m = tag;
+    m.replace(m.find("%d"), 2, std::to_string(code));
+    for (size_t i = 1; i + 1 < m.size(); ++i) {
+      if (m[i] == '\'') m.insert(i++, "'");
+    }
+    return " THEN RAISE(ABORT, " + m + ")";
+  };
+  std::string numeric_text = " WHEN typeof(" + c + ") IN ('text','blob')" + raise(SQL_ERR_NOT_NUMERIC);
+  switch (t.kind) {
+    case DeclaredType::CHAR:
+      return " WHEN length(CAST(" + c + " AS BLOB)) > " + std::to_string(t.length) + raise(SQL_ERR_CHAR_TOO_LONG);
+    case DeclaredType::SMALLINT:
+      return numeric_text + " WHEN " + c + " NOT BETWEEN -32767 AND 32767" + raise(SQL_ERR_SMALLINT_RANGE);
+    case DeclaredType::INTEGER:
+    case DeclaredType::SERIAL:
+    case DeclaredType::DATE:
+      return numeric_text + " WHEN " + c + " NOT BETWEEN -2147483647 AND 2147483647" +
+             raise(SQL_ERR_INTEGER_RANGE);
+    case DeclaredType::DECIMAL: {
+      std::string limit = "1e" + std::to_string(t.precision - t.scale);
+      return numeric_text + " WHEN abs(round(" + c + ", " + std::to_string(t.scale) + ")) >= " + limit +
+             raise(SQL_ERR_DECIMAL_RANGE);
+    }
+    default:
+      return "";
+  }
+}
+
+// Temporary triggers on every table of the database file: they live with this connection
+// only and leave the file untouched.
+void InstallColumnChecks() {
+  std::vector<std::string> tables;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(sql_client.db,
+                         "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'",
+                         -1, &st, nullptr) != SQLITE_OK) {
+    return;
+  }
+  while (sqlite3_step(st) == SQLITE_ROW) tables.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  for (const std::string& table : tables) {
+    std::string checks;
+    std::string sql = "SELECT name, type FROM pragma_table_info(" + Literal(table) + ")";
+    if (sqlite3_prepare_v2(sql_client.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      std::string col = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      checks += ColumnCheck(col, ParseType(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+    }
+    sqlite3_finalize(st);
+    if (checks.empty()) continue;
+    for (const char* event : {"INSERT", "UPDATE"}) {
+      std::string name = "qz_check_" + sql_lower(event) + "_" + table;
+      Exec("CREATE TEMP TRIGGER " + Quoted(name) + " BEFORE " + event + " ON main." + Quoted(table) +
+           " BEGIN SELECT CASE" + checks + " END; END");
+    }
+  }
+}
+
+void InstallCatalogue() {
+  Exec(
+      "CREATE TEMP VIEW systables AS SELECT m.name AS tabname, m.rowid + 99 AS tabid, 'T' AS tabtype,"
+      " (SELECT count(*) FROM pragma_table_info(m.name)) AS ncols"
+      " FROM main.sqlite_master m WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%'");
+  Exec(
+      "CREATE TEMP VIEW syscolumns AS SELECT p.name AS colname, m.rowid + 99 AS tabid, p.cid + 1 AS colno,"
+      " qz_coltype(p.type, p.\"notnull\") AS coltype, qz_collength(p.type) AS collength"
+      " FROM main.sqlite_master m, pragma_table_info(m.name) p"
+      " WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%'");
+}
+
+}  // namespace
+
+int32_t sql_open_database(const std::string& name) {
+  sql_close_database();
+  if (!IsPlainName(name)) {
+    return sql_set_result(SQL_ERR_NO_DATABASE, "Database name \"" + name + "\" is not a plain name.");
+  }
+  std::string dbpath = std::getenv("DBPATH") ? std::getenv("DBPATH") : "";
+  if (dbpath.empty()) dbpath = ".";
+  std::string found, looked;
+  size_t start = 0;
+  while (start <= dbpath.size() && found.empty()) {
+    size_t colon = dbpath.find(':', start);
+    std::string dir = dbpath.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    if (dir.empty()) dir = ".";
+    std::string candidate = dir + "/" + name + ".db";
+    if (IsFile(candidate)) found = candidate;
+    looked += (looked.empty() ? "" : ", ") + dir;
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  if (found.empty()) {
+    return sql_set_result(SQL_ERR_NO_DATABASE,
+                          "Database " + name + " not found: no " + name + ".db in " + looked + " (DBPATH).");
+  }
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(found.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    return sql_set_result(SQL_ERR_NO_DATABASE, "Database " + found + " cannot be opened (" + msg + ").");
+  }
+  sql_client.db = db;
+  sql_client.path = found;
+  sqlite3_busy_timeout(db, sql_client.busy_ms);
+  sqlite3_extended_result_codes(db, 1);
+  // A file that is not a database fails here, at the first read.
+  if (!Exec("PRAGMA journal_mode = WAL") || !Exec("SELECT count(*) FROM main.sqlite_master")) {
+    std::string msg = sqlite3_errmsg(db);
+    sql_close_database();
+    return sql_set_result(SQL_ERR_NO_DATABASE, "Database " + found + " cannot be used (" + msg + ").");
+  }
+  sqlite3_create_function(db, "match", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, MatchFunction, nullptr, nullptr);
+  sqlite3_create_function(db, "match", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, MatchFunction, nullptr, nullptr);
+  sqlite3_create_function(db, "qz_coltype", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, ColtypeFunction, nullptr, nullptr);
+  sqlite3_create_function(db, "qz_collength", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, CollengthFunction, nullptr, nullptr);
+  InstallCatalogue();
+  InstallColumnChecks();
+  return sql_set_result(SQL_OK);
+}
+
+void sql_close_database() {
+  for (auto& [name, c] : sql_client.cursors) {
+    if (c.fetch) sqlite3_finalize(c.fetch);
+    c.fetch = nullptr;
+  }
+  sql_client.cursors.clear();
+  sql_client.prepared.clear();
+  if (sql_client.db) sqlite3_close_v2(sql_client.db);
+  sql_client.db = nullptr;
+  sql_client.path.clear();
+}
+
+void sql_set_busy_timeout(int milliseconds) {
+  sql_client.busy_ms = milliseconds < 0 ? 0 : milliseconds;
+  if (sql_client.db) sqlite3_busy_timeout(sql_client.db, sql_client.busy_ms);
+}
+
+bool sql_is_temp_table(const std::string& table) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(sql_client.db,
+                         "SELECT 1 FROM temp.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE", -1,
+                         &st, nullptr) != SQLITE_OK) {
+    return false;
+  }
+  sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  bool found = sqlite3_step(st) == SQLITE_ROW;
+  sqlite3_finalize(st);
+  return found;
+}
+
+int32_t sql_begin_unit(bool writes_main, sql_operation op) {
+  // Taking the write lock first (IMMEDIATE) means the statement reads the newest data and
+  // waits in the busy handler instead of failing on a stale snapshot.
+  const char* begin = writes_main ? "BEGIN IMMEDIATE" : "SAVEPOINT qz_unit";
+  int rc = sqlite3_exec(sql_client.db, begin, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return sql_engine_error(rc, op);
+  return 0;
+}
+
+int32_t sql_end_unit(bool writes_main, bool ok) {
+  const char* end = writes_main ? (ok ? "COMMIT" : "ROLLBACK") : (ok ? "RELEASE qz_unit" : "ROLLBACK TO qz_unit");
+  int rc = sqlite3_exec(sql_client.db, end, nullptr, nullptr, nullptr);
+  if (!writes_main && !ok) sqlite3_exec(sql_client.db, "RELEASE qz_unit", nullptr, nullptr, nullptr);
+  if (ok && rc != SQLITE_OK) {
+    int32_t code = sql_engine_error(rc, SQL_OP_TABLE);
+    sqlite3_exec(sql_client.db, writes_main ? "ROLLBACK" : "ROLLBACK TO qz_unit", nullptr, nullptr, nullptr);
+    if (!writes_main) sqlite3_exec(sql_client.db, "RELEASE qz_unit", nullptr, nullptr, nullptr);
+    return code;
+  }
+  return 0;
+}

@@ -1,0 +1,258 @@
+// Statements: DATABASE, the data statements, SELECT ... INTO TEMP, singleton selects and
+// prepared statements.
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "sql/sql_client_state.h"
+
+namespace {
+
+void ClearCommArea() {
+  for (int32_t& e : sql_comm_area.errd) e = 0;
+}
+
+struct StmtDeleter {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+int32_t Prepare(const std::string& sql, Stmt& out, sql_operation op) {
+  sqlite3_stmt* raw = nullptr;
+  const char* tail = nullptr;
+  int rc = sqlite3_prepare_v2(sql_client.db, sql.c_str(), static_cast<int>(sql.size()), &raw, &tail);
+  out.reset(raw);
+  if (rc != SQLITE_OK) {
+    // A prepare failure that is no lock is a fault of the statement text.
+    int32_t code = sql_engine_error(rc, op);
+    if (code == SQL_ERR_ENGINE) code = sql_set_result(SQL_ERR_SYNTAX, sql_comm_area.message);
+    return code;
+  }
+  if (!raw) return sql_set_result(SQL_ERR_SYNTAX, "A syntax error has occurred (empty statement).");
+  while (tail && *tail == ' ') ++tail;
+  if (tail && *tail) return sql_set_result(SQL_ERR_SYNTAX, "A syntax error has occurred (more than one statement).");
+  return 0;
+}
+
+int32_t StepToEnd(sqlite3_stmt* st, sql_operation op) {
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) return sql_engine_error(rc, op);
+  return 0;
+}
+
+std::string QuotedName(const std::string& name) {
+  std::string r = "\"";
+  for (char c : name) {
+    if (c == '"') r += '"';
+    r += c;
+  }
+  return r + "\"";
+}
+
+// The SERIAL column of a table, or "".
+std::string SerialColumn(const std::string& table) {
+  Stmt st;
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(sql_client.db, "SELECT name, type FROM pragma_table_info(?1)", -1, &raw, nullptr) != SQLITE_OK) {
+    return "";
+  }
+  st.reset(raw);
+  sqlite3_bind_text(raw, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  while (sqlite3_step(raw) == SQLITE_ROW) {
+    const char* type = reinterpret_cast<const char*>(sqlite3_column_text(raw, 1));
+    if (type && sql_lower(type) == "serial") return reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+  }
+  return "";
+}
+
+// An inserted 0 (or no value) in a SERIAL column becomes the next number; errd[1] reports
+// the number the row carries.
+int32_t AssignSerial(const std::string& table) {
+  std::string col = SerialColumn(table);
+  if (col.empty()) return 0;
+  sqlite3_int64 rowid = sqlite3_last_insert_rowid(sql_client.db);
+  std::string t = QuotedName(table), c = QuotedName(col);
+  Stmt st;
+  int32_t rc = Prepare("SELECT " + c + " FROM " + t + " WHERE rowid = ?1", st, SQL_OP_INSERT);
+  if (rc < 0) return rc;
+  sqlite3_bind_int64(st.get(), 1, rowid);
+  int step = sqlite3_step(st.get());
+  if (step != SQLITE_ROW) return step == SQLITE_DONE ? 0 : sql_engine_error(step, SQL_OP_INSERT);
+  bool assign = sqlite3_column_type(st.get(), 0) == SQLITE_NULL || sqlite3_column_int64(st.get(), 0) == 0;
+  sqlite3_int64 value = sqlite3_column_int64(st.get(), 0);
+  if (assign) {
+    Stmt up;
+    rc = Prepare("UPDATE " + t + " SET " + c + " = (SELECT coalesce(max(" + c + "), 0) + 1 FROM " + t +
+                     ") WHERE rowid = ?1 RETURNING " + c,
+                 up, SQL_OP_INSERT);
+    if (rc < 0) return rc;
+    sqlite3_bind_int64(up.get(), 1, rowid);
+    step = sqlite3_step(up.get());
+    if (step != SQLITE_ROW) return sql_engine_error(step, SQL_OP_INSERT);
+    value = sqlite3_column_int64(up.get(), 0);
+    step = sqlite3_step(up.get());
+    if (step != SQLITE_DONE) return sql_engine_error(step, SQL_OP_INSERT);
+  }
+  sql_comm_area.errd[1] = static_cast<int32_t>(value);
+  return 0;
+}
+
+bool MainTableExists(const std::string& table) {
+  Stmt st;
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(sql_client.db,
+                         "SELECT 1 FROM main.sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE",
+                         -1, &raw, nullptr) != SQLITE_OK) {
+    return false;
+  }
+  st.reset(raw);
+  sqlite3_bind_text(raw, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  return sqlite3_step(raw) == SQLITE_ROW;
+}
+
+// SELECT ... INTO TEMP: the new table gets the declared types of the selected columns
+// (CHAR(n), DATE, DECIMAL(p,s)), which CREATE TABLE ... AS SELECT would drop.
+int32_t IntoTemp(const sql_translation& tr, const sql_vars& inputs) {
+  Stmt sel;
+  int32_t rc = Prepare(tr.text, sel, SQL_OP_READ);
+  if (rc < 0) return rc;
+  if (sql_is_temp_table(tr.target) || MainTableExists(tr.target)) {
+    return sql_set_result(SQL_ERR_TABLE_EXISTS,
+                          std::string(sql_error_text(SQL_ERR_TABLE_EXISTS)) + " (" + tr.target + ")");
+  }
+  std::string columns;
+  int n = sqlite3_column_count(sel.get());
+  for (int i = 0; i < n; ++i) {
+    const char* name = sqlite3_column_name(sel.get(), i);
+    const char* type = sqlite3_column_decltype(sel.get(), i);
+    if (i) columns += ", ";
+    columns += QuotedName(name ? name : "col" + std::to_string(i + 1));
+    if (type) columns += std::string(" ") + type;
+  }
+  sel.reset();
+  return sql_as_one_unit(false, SQL_OP_TABLE, [&]() -> int32_t {
+    Stmt create;
+    int32_t r = Prepare("CREATE TEMP TABLE " + QuotedName(tr.target) + " (" + columns + ")", create, SQL_OP_TABLE);
+    if (r < 0) return r;
+    if ((r = StepToEnd(create.get(), SQL_OP_TABLE)) < 0) return r;
+    Stmt insert;
+    r = Prepare("INSERT INTO temp." + QuotedName(tr.target) + " " + tr.text, insert, SQL_OP_READ);
+    if (r < 0) return r;
+    if ((r = sql_bind_inputs(insert.get(), inputs)) < 0) return r;
+    if ((r = StepToEnd(insert.get(), SQL_OP_READ)) < 0) return r;
+    sql_comm_area.errd[2] = sqlite3_changes(sql_client.db);
+    return 0;
+  });
+}
+
+bool WritesMain(const sql_translation& tr) {
+  switch (tr.kind) {
+    case SQL_KIND_INSERT:
+    case SQL_KIND_UPDATE:
+    case SQL_KIND_DELETE:
+    case SQL_KIND_DROP:
+      return tr.target.empty() || !sql_is_temp_table(tr.target);
+    case SQL_KIND_CREATE: {
+      std::string t = sql_lower(tr.text);
+      return t.rfind("create temp ", 0) != 0 && t.rfind("create temporary ", 0) != 0;
+    }
+    default:
+      return false;
+  }
+}
+
+int32_t RunStatement(const std::string& text, const sql_vars& inputs) {
+  ClearCommArea();
+  sql_translation tr = sql_translate(text);
+  if (!tr.error.empty()) {
+    return sql_set_result(SQL_ERR_SYNTAX, std::string(sql_error_text(SQL_ERR_SYNTAX)) + " (" + tr.error + ")");
+  }
+  if (tr.kind == SQL_KIND_DATABASE) return sql_open_database(tr.database);
+  if (tr.kind == SQL_KIND_CLOSE_DATABASE) {
+    sql_close_database();
+    return sql_set_result(SQL_OK);
+  }
+  if (!sql_client.db) return sql_set_result(SQL_ERR_NOT_SELECTED);
+  if (tr.into_temp) {
+    int32_t rc = IntoTemp(tr, inputs);
+    return sql_set_result(rc < 0 ? rc : SQL_OK, rc < 0 ? sql_comm_area.message : "");
+  }
+  sql_operation op = sql_operation_of(tr.kind);
+  bool writes_main = WritesMain(tr);
+  int32_t rc = sql_as_one_unit(writes_main, op, [&]() -> int32_t {
+    Stmt st;
+    int32_t r = Prepare(tr.text, st, op);
+    if (r < 0) return r;
+    if ((r = sql_bind_inputs(st.get(), inputs)) < 0) return r;
+    if ((r = StepToEnd(st.get(), op)) < 0) return r;
+    sql_comm_area.errd[2] = sqlite3_changes(sql_client.db);
+    if (tr.kind == SQL_KIND_INSERT && !tr.target.empty()) return AssignSerial(tr.target);
+    return 0;
+  });
+  if (rc < 0) return sql_set_result(rc, sql_comm_area.message);
+  return sql_set_result(SQL_OK);
+}
+
+}  // namespace
+
+int32_t sql_execute_text(const std::string& text, const sql_vars& inputs) { return RunStatement(text, inputs); }
+
+int32_t sql_select_into(const std::string& text, const sql_vars& inputs, const sql_vars& outputs) {
+  ClearCommArea();
+  if (!sql_client.db) return sql_set_result(SQL_ERR_NOT_SELECTED);
+  sql_translation tr = sql_translate(text);
+  if (!tr.error.empty() || tr.kind != SQL_KIND_SELECT || tr.into_temp) {
+    return sql_set_result(SQL_ERR_SYNTAX, std::string(sql_error_text(SQL_ERR_SYNTAX)) + " (" +
+                                              (tr.error.empty() ? "not a singleton SELECT" : tr.error) + ")");
+  }
+  Stmt st;
+  int32_t rc = Prepare(tr.text, st, SQL_OP_READ);
+  if (rc < 0) return rc;
+  if ((rc = sql_bind_inputs(st.get(), inputs)) < 0) return rc;
+  int step = sqlite3_step(st.get());
+  if (step == SQLITE_DONE) return sql_set_result(SQL_NOTFOUND);
+  if (step != SQLITE_ROW) return sql_engine_error(step, SQL_OP_READ);
+  std::vector<std::string> decltypes = sql_column_decltypes(st.get());
+  std::vector<sqlite3_value*> row;
+  for (int i = 0; i < sqlite3_column_count(st.get()); ++i) {
+    row.push_back(sqlite3_value_dup(sqlite3_column_value(st.get(), i)));
+  }
+  step = sqlite3_step(st.get());
+  if (step == SQLITE_ROW) rc = sql_set_result(SQL_ERR_MANY_ROWS);
+  else if (step != SQLITE_DONE) rc = sql_engine_error(step, SQL_OP_READ);
+  else rc = sql_store_values(row, outputs, decltypes);
+  for (sqlite3_value* v : row) sqlite3_value_free(v);
+  if (rc < 0) return rc;
+  return sql_set_result(SQL_OK);
+}
+
+int32_t sql_prepare(const char* name, const std::string& text) {
+  ClearCommArea();
+  if (!name || !*name) return sql_set_result(SQL_ERR_NOT_DECLARED);
+  sql_translation tr = sql_translate(text);
+  if (!tr.error.empty()) {
+    return sql_set_result(SQL_ERR_SYNTAX, std::string(sql_error_text(SQL_ERR_SYNTAX)) + " (" + tr.error + ")");
+  }
+  // The text is checked now when the engine can judge it; DATABASE is checked when run.
+  if (tr.kind != SQL_KIND_DATABASE && tr.kind != SQL_KIND_CLOSE_DATABASE) {
+    if (!sql_client.db) return sql_set_result(SQL_ERR_NOT_SELECTED);
+    Stmt st;
+    int32_t rc = Prepare(tr.text, st, SQL_OP_READ);
+    if (rc < 0) return rc;
+  }
+  sql_client.prepared[sql_lower(name)] = text;
+  return sql_set_result(SQL_OK);
+}
+
+int32_t sql_execute_prepared(const char* name, const sql_vars& inputs) {
+  ClearCommArea();
+  auto it = sql_client.prepared.find(sql_lower(name ? name : ""));
+  if (it == sql_client.prepared.end()) {
+    return sql_set_result(SQL_ERR_NOT_DECLARED, std::string(sql_error_text(SQL_ERR_NOT_DECLARED)) + " (" +
+                                                    (name ? name : "") + ")");
+  }
+  std::string text = it->second;
+  return RunStatement(text, inputs);
+}

@@ -1,0 +1,224 @@
+#include "sql/sql_translate.h"
+
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+enum TokenType { T_WORD, T_NUMBER, T_STRING, T_PUNCT, T_PARAM };
+
+struct Token {
+  TokenType type;
+  std::string text;  // a string token holds its contents, without quotes
+};
+
+bool IsWordStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+std::string Lower(const std::string& s) {
+  std::string r = s;
+  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return r;
+}
+
+// Splits the statement as the engine's scanner does. A number ends where its digits,
+// fraction and exponent end, so "123AND" is the number 123 and the word AND.
+bool Tokenise(const std::string& s, std::vector<Token>& out, std::string& error) {
+  size_t i = 0, n = s.size();
+  while (i < n) {
+    char c = s[i];
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+    } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+      while (i < n && s[i] != '\n') ++i;
+    } else if (c == '{') {
+      size_t end = s.find('}', i);
+      if (end == std::string::npos) {
+        error = "comment not closed";
+        return false;
+      }
+      i = end + 1;
+    } else if (c == '"' || c == '\'') {
+      std::string body;
+      size_t j = i + 1;
+      bool closed = false;
+      while (j < n) {
+        if (s[j] == c) {
+          if (j + 1 < n && s[j + 1] == c) {
+            body += c;
+            j += 2;
+            continue;
+          }
+          closed = true;
+          break;
+        }
+        body += s[j++];
+      }
+      if (!closed) {
+        error = "string not closed";
+        return false;
+      }
+      out.push_back({T_STRING, body});
+      i = j + 1;
+    } else if (IsDigit(c) || (c == '.' && i + 1 < n && IsDigit(s[i + 1]))) {
+      size_t j = i;
+      while (j < n && IsDigit(s[j])) ++j;
+      if (j < n && s[j] == '.') {
+        ++j;
+        while (j < n && IsDigit(s[j])) ++j;
+      }
+      if (j < n && (s[j] == 'e' || s[j] == 'E')) {
+        size_t k = j + 1;
+        if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
+        if (k < n && IsDigit(s[k])) {
+          j = k;
+          while (j < n && IsDigit(s[j])) ++j;
+        }
+      }
+      out.push_back({T_NUMBER, s.substr(i, j - i)});
+      i = j;
+    } else if (IsWordStart(c)) {
+      size_t j = i;
+      while (j < n && IsWordChar(s[j])) ++j;
+      out.push_back({T_WORD, s.substr(i, j - i)});
+      i = j;
+    } else if (c == '?') {
+      out.push_back({T_PARAM, "?"});
+      ++i;
+    } else {
+      static const char* const two[] = {"<>", "!=", "<=", ">=", "||", "=="};
+      std::string op(1, c);
+      for (const char* t : two) {
+        if (i + 1 < n && s[i] == t[0] && s[i + 1] == t[1]) op = t;
+      }
+      if (op.size() == 1 && !std::strchr("()*,.;=<>+-/%", c)) {
+        error = std::string("unexpected character '") + c + "'";
+        return false;
+      }
+      out.push_back({T_PUNCT, op});
+      i += op.size();
+    }
+  }
+  return true;
+}
+
+bool IsWord(const std::vector<Token>& t, size_t i, const char* w) {
+  return i < t.size() && t[i].type == T_WORD && Lower(t[i].text) == w;
+}
+bool IsPunct(const std::vector<Token>& t, size_t i, const char* p) {
+  return i < t.size() && t[i].type == T_PUNCT && t[i].text == p;
+}
+
+std::string QuoteString(const std::string& body) {
+  size_t len = body.size();
+  while (len > 0 && body[len - 1] == ' ') --len;
+  std::string r = "'";
+  for (size_t i = 0; i < len; ++i) {
+    if (body[i] == '\'') r += '\'';
+    r += body[i];
+  }
+  return r + "'";
+}
+
+}  // namespace
+
+sql_translation sql_translate(const std::string& statement) {
+  sql_translation tr;
+  std::vector<Token> t;
+  if (!Tokenise(statement, t, tr.error)) return tr;
+  while (!t.empty() && IsPunct(t, t.size() - 1, ";")) t.pop_back();
+  if (t.empty()) {
+    tr.error = "empty statement";
+    return tr;
+  }
+
+  std::string first = t[0].type == T_WORD ? Lower(t[0].text) : "";
+  if (first == "database") {
+    tr.kind = SQL_KIND_DATABASE;
+    if (t.size() != 2 || t[1].type != T_WORD) {
+      tr.error = "DATABASE needs one database name";
+      return tr;
+    }
+    tr.database = t[1].text;
+    return tr;
+  }
+  if (first == "close" && IsWord(t, 1, "database") && t.size() == 2) {
+    tr.kind = SQL_KIND_CLOSE_DATABASE;
+    return tr;
+  }
+  if (first == "select") {
+    tr.kind = SQL_KIND_SELECT;
+  } else if (first == "insert") {
+    tr.kind = SQL_KIND_INSERT;
+    if (IsWord(t, 1, "into") && t.size() > 2 && t[2].type == T_WORD) tr.target = t[2].text;
+  } else if (first == "update") {
+    tr.kind = SQL_KIND_UPDATE;
+    if (t.size() > 1 && t[1].type == T_WORD) tr.target = t[1].text;
+  } else if (first == "delete") {
+    tr.kind = SQL_KIND_DELETE;
+    if (IsWord(t, 1, "from") && t.size() > 2 && t[2].type == T_WORD) tr.target = t[2].text;
+  } else if (first == "drop") {
+    tr.kind = SQL_KIND_DROP;
+    size_t k = IsWord(t, 1, "table") || IsWord(t, 1, "index") || IsWord(t, 1, "view") ? 2 : 1;
+    if (k < t.size() && t[k].type == T_WORD) tr.target = t[k].text;
+  } else if (first == "create") {
+    tr.kind = SQL_KIND_CREATE;
+  }
+
+  // A trailing INTO TEMP name [WITH NO LOG] at the top level of a SELECT.
+  size_t end = t.size();
+  if (tr.kind == SQL_KIND_SELECT) {
+    size_t e = end;
+    if (e >= 3 && IsWord(t, e - 3, "with") && IsWord(t, e - 2, "no") && IsWord(t, e - 1, "log")) e -= 3;
+    if (e >= 3 && IsWord(t, e - 3, "into") && IsWord(t, e - 2, "temp") && t[e - 1].type == T_WORD) {
+      tr.into_temp = true;
+      tr.target = t[e - 1].text;
+      end = e - 3;
+    }
+  }
+
+  // In the SET list of an UPDATE, "table . column =" names the column alone.
+  std::vector<bool> drop(t.size(), false);
+  if (tr.kind == SQL_KIND_UPDATE) {
+    int depth = 0;
+    bool in_set = false;
+    for (size_t i = 0; i < end; ++i) {
+      if (IsPunct(t, i, "(")) ++depth;
+      if (IsPunct(t, i, ")")) --depth;
+      if (depth != 0) continue;
+      if (IsWord(t, i, "set")) in_set = true;
+      else if (IsWord(t, i, "where")) in_set = false;
+      bool item_start = IsWord(t, i, "set") || IsPunct(t, i, ",");
+      if (in_set && item_start && i + 4 < end && t[i + 1].type == T_WORD && IsPunct(t, i + 2, ".") &&
+          t[i + 3].type == T_WORD && IsPunct(t, i + 4, "=")) {
+        drop[i + 1] = drop[i + 2] = true;
+      }
+    }
+  }
+
+  std::string out;
+  for (size_t i = 0; i < end; ++i) {
+    if (drop[i]) continue;
+    std::string piece;
+    switch (t[i].type) {
+      case T_STRING:
+        piece = QuoteString(t[i].text);
+        break;
+      case T_WORD: {
+        std::string w = Lower(t[i].text);
+        if (w == "matches") piece = "MATCH";
+        else if (w == "unique" && i > 0 && IsWord(t, i - 1, "select")) piece = "DISTINCT";
+        else piece = t[i].text;
+        break;
+      }
+      default:
+        piece = t[i].text;
+    }
+    if (!out.empty()) out += ' ';
+    out += piece;
+  }
+  tr.text = out;
+  return tr;
+}

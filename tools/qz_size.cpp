@@ -1,0 +1,170 @@
+#include "tools/qz_size.h"
+
+#include "dos/dos.h"
+#include "pc/crt.h"
+#include "tools/value_convert.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+QzSizeTemplate TEMPLATE;
+
+namespace {
+
+const char* const FNAME = "qz_size.dat";
+
+void WriteAt(int col, int row, const std::string& text) {
+    crt_goto(col, row);
+    crt_write(text);
+}
+
+void FigureAt(int row, const char* label, double value, int decimals) {
+    WriteAt(5, row, label);
+    crt_goto(60, row);
+    crt_write_real(value, 6, decimals);
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Reads one line of the data file without its line end; false at the end of the file.
+bool ReadLine(FILE* f, std::string* line) {
+    line->clear();
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(f)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        *line += char(c);
+    }
+    // A file written with CR LF but read without translation still gives clean lines.
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+    return any;
+}
+
+[[noreturn]] void IoError(int error) {
+    // The run-time's report of a failed file operation, at the cursor.
+    char msg[160];
+    std::snprintf(msg, sizeof msg, "Runtime error 2: cannot open %s: %s\n", FNAME,
+                  error ? std::strerror(error) : "file not found");
+    crt_write(msg);
+    std::exit(2);
+}
+
+}  // namespace
+
+bool TemplateLineSize(const std::string& line, double* size, int* code, std::string* text) {
+    size_t blank = line.size() > 2 ? line.find(' ', 2) : std::string::npos;
+    if (blank == std::string::npos) return false;
+    std::string rest = line.substr(blank + 1);
+    while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+    *text = rest;
+    *size = ValReal(rest, code);
+    return true;
+}
+
+bool GET_TEMPLATE() {
+    bool FOUND = false;
+    while (!FOUND) {
+        WriteAt(5, 3, "Enter Application Template ID or \"X\" to Exit: ");
+        crt_goto(60, 3);
+        crt_clear_eol();
+        std::string TEMPID = Upper(crt_read_line());
+        if (TEMPID == "X") {
+            crt_goto(1, 25);
+            std::exit(0);
+        }
+        // An empty answer would match an empty line: it is asked again.
+        if (TEMPID.empty()) continue;
+        errno = 0;
+        FILE* FS = dos_fopen(FNAME, "r");
+        if (!FS) IoError(errno);
+        std::string SZ_LINE;
+        while (ReadLine(FS, &SZ_LINE)) {
+            std::string TESTID = Upper(SZ_LINE.substr(0, 3));
+            if (TEMPID != TESTID) continue;
+            double size = 0;
+            int code = 0;
+            std::string TMPSIZE;
+            if (!TemplateLineSize(SZ_LINE, &size, &code, &TMPSIZE)) {
+                code = 1;
+                TMPSIZE.clear();
+            }
+            if (code != 0) {
+                std::fclose(FS);
+                crt_write("Error converting to numeric.  Code = " + std::to_string(code) + " on string [" +
+                          TMPSIZE + "]\n");
+                std::exit(3);
+            }
+            TEMPLATE.ID = SZ_LINE.substr(0, 3);
+            TEMPLATE.SIZE = size;
+            FOUND = true;
+            break;
+        }
+        std::fclose(FS);
+        if (!FOUND) {
+            WriteAt(21, 24, "***** Template ID not found. *****");
+            std::exit(0);
+        }
+    }
+    return false;
+}
+
+double GET_VAL(const std::string& PROMPT, int YLOC) {
+    WriteAt(5, YLOC, PROMPT);
+    for (;;) {
+        crt_goto(60, YLOC);
+        crt_clear_eol();
+        std::string SVALUE = crt_read_line();
+        int CODE = 0;
+        double TMPVAL = ValReal(SVALUE, &CODE);
+        if (CODE == 0) return TMPVAL;
+    }
+}
+
+void GET_INFO() {
+    FigureAt(13, "Bytes per Record:", TEMPLATE.SIZE, 0);
+    double MONTHS_ONLINE = GET_VAL("How many months on-line access?", 5);
+    double PAGE_SIZE;
+    do {
+        PAGE_SIZE = GET_VAL("Page Size (8 = 8.5\"x11\", 11 = 11\"x17\")?", 6);
+    } while (PAGE_SIZE != 8 && PAGE_SIZE != 11);
+    double BYTES_PER_PAGE = PAGE_SIZE == 8 ? 1250 : 4250;
+    FigureAt(19, "Estimated Bytes per Page:", BYTES_PER_PAGE, 0);
+    double PAGES_PER_DOWNLOAD = GET_VAL("How many pages per download?", 7);
+    double DOWNLOAD_FILE_SIZE = PAGES_PER_DOWNLOAD * BYTES_PER_PAGE / MEGABYTE;
+    FigureAt(20, "Download File Size (in MB):", DOWNLOAD_FILE_SIZE, 3);
+    // An average of 0 pages per document has no meaning (and would divide by zero): it
+    // is asked again like any other unusable answer.
+    double AVG_PAGES_PER_DOC;
+    do {
+        AVG_PAGES_PER_DOC = GET_VAL("Average number of pages per document?", 8);
+    } while (AVG_PAGES_PER_DOC == 0);
+    double INCR_DB_SIZE = PAGES_PER_DOWNLOAD / AVG_PAGES_PER_DOC * TEMPLATE.SIZE / MEGABYTE;
+    FigureAt(14, "Increase in database per download (in MB):", INCR_DB_SIZE, 3);
+    double TEMP_INDEX_SIZE = 1.25 * TEMPLATE.SIZE * PAGES_PER_DOWNLOAD / MEGABYTE;
+    FigureAt(21, "Temporary Index File Size (in MB):", TEMP_INDEX_SIZE, 3);
+    double TOTAL_TEMP_SIZE = DOWNLOAD_FILE_SIZE + TEMP_INDEX_SIZE;
+    FigureAt(22, "*** Total Temporary Storage per Download (in MB):", TOTAL_TEMP_SIZE, 3);
+    double NUMBER_OF_DOWNLOADS_PER_MONTH = GET_VAL("Number of downloads per month?", 9);
+    double TOTAL_DB_SIZE = NUMBER_OF_DOWNLOADS_PER_MONTH * INCR_DB_SIZE * MONTHS_ONLINE;
+    FigureAt(15, "*** Total Online Database Size (in MB):", TOTAL_DB_SIZE, 3);
+}
+
+int QzSizeMain() {
+    bool DONE = false;
+    crt_clear_screen();
+    while (!DONE) {
+        WriteAt(1, 1, "QZ_SIZE: Database Sizing Tool.");
+        WriteAt(5, 11, "---------- Permanent Magnetic Storage Requirement Analysis ----------");
+        WriteAt(5, 17, "------------ Temporary Magnetic Free Space Requirement ------------");
+        DONE = GET_TEMPLATE();
+        GET_INFO();
+    }
+    return 0;
+}

@@ -10,10 +10,28 @@
 #include "dos/dos_state.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/wait.h>
 
 namespace {
+
+// A printer command that ends early must make the write fail, not end the program with
+// SIGPIPE.
+struct sigpipe_ignored {
+    struct sigaction old{};
+    bool active;
+    explicit sigpipe_ignored(bool on) : active(on) {
+        if (!active) return;
+        struct sigaction ign{};
+        ign.sa_handler = SIG_IGN;
+        sigemptyset(&ign.sa_mask);
+        sigaction(SIGPIPE, &ign, &old);
+    }
+    ~sigpipe_ignored() {
+        if (active) sigaction(SIGPIPE, &old, nullptr);
+    }
+};
 
 struct cookie {
     FILE* raw = nullptr;
@@ -52,6 +70,7 @@ ssize_t cookie_read(void* c, char* buf, size_t size) {
 
 ssize_t cookie_write(void* c, const char* buf, size_t size) {
     cookie* k = static_cast<cookie*>(c);
+    sigpipe_ignored guard(k->pipe);
     for (size_t i = 0; i < size; ++i) {
         if (k->text && buf[i] == '\n' && putc('\r', k->raw) == EOF) return i ? ssize_t(i) : -1;
         if (putc((unsigned char)buf[i], k->raw) == EOF) return i ? ssize_t(i) : -1;
@@ -80,6 +99,7 @@ int cookie_close(void* c) {
     int rc;
     if (k->pipe) {
         // A printer command that fails has not printed: report it like a failed write.
+        sigpipe_ignored guard(true);
         int status = pclose(k->raw);
         rc = (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ? -1 : 0;
         if (rc != 0) errno = EIO;

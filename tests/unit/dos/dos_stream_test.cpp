@@ -137,6 +137,12 @@ TEST_F(DosStream, PrinterDevicesGoWhereTheTableMapsThem) {
     ASSERT_NE(bad, nullptr);
     fputs("x", bad);
     EXPECT_EQ(fclose(bad), EOF);
+    // One that stops reading makes the writes fail; the program goes on.
+    bad = dos_fopen("COM1", "wb");
+    ASSERT_NE(bad, nullptr);
+    std::string block(1 << 20, 'x');
+    fwrite(block.data(), 1, block.size(), bad);
+    EXPECT_EQ(fclose(bad), EOF);
 
     EXPECT_EQ(dos_fopen("LPT3", "w"), nullptr);
     EXPECT_EQ(errno, ENODEV);

@@ -34,6 +34,7 @@ int32_t fgl_text_to_integer(std::string_view text, int* error = nullptr);
 int16_t fgl_integer_to_smallint(int32_t v, int* error = nullptr);
 // Numbers and dates as a single-value LET into a CHAR makes them: no leading blanks
 // ("-17", "1234.50", a DATE in the DBDATE form); NULL gives NULL (the empty text).
+fgl_text fgl_to_text(int16_t v);
 fgl_text fgl_to_text(int32_t v);
 fgl_text fgl_to_text(const fgl_decimal& v);
 fgl_text fgl_to_text(fgl_date v);

@@ -35,16 +35,23 @@ struct fgl_date {
 
 inline bool fgl_is_null(int16_t v) { return v == fgl_null_smallint; }
 inline bool fgl_is_null(int32_t v) { return v == fgl_null_integer; }
+inline bool fgl_is_null(long v) { return v == fgl_null_integer; }
 inline bool fgl_is_null(fgl_date v) { return v.is_null(); }
 inline bool fgl_is_null(const char* text) { return text == nullptr || text[0] == '\0'; }
 
-// Numeric comparisons with the NULL rule (a plain `==` on int16_t would call NULL = NULL true).
-bool fgl_eq(int32_t a, int32_t b);
-bool fgl_ne(int32_t a, int32_t b);
-bool fgl_lt(int32_t a, int32_t b);
-bool fgl_gt(int32_t a, int32_t b);
-bool fgl_le(int32_t a, int32_t b);
-bool fgl_ge(int32_t a, int32_t b);
+// Numeric comparisons with the NULL rule (a plain `==` on int16_t would call NULL = NULL
+// true). Each operand is tested for NULL by its own type: a SMALLINT's NULL is -32768, an
+// INTEGER's INT32_MIN. fgl_eq(cur_app_seq, 1), fgl_ne(hit, hit_count), ...
+template <class A, class B>
+bool fgl_either_null(A a, B b) {
+  return fgl_is_null(a) || fgl_is_null(b);
+}
+template <class A, class B> bool fgl_eq(A a, B b) { return !fgl_either_null(a, b) && a == b; }
+template <class A, class B> bool fgl_ne(A a, B b) { return !fgl_either_null(a, b) && a != b; }
+template <class A, class B> bool fgl_lt(A a, B b) { return !fgl_either_null(a, b) && a < b; }
+template <class A, class B> bool fgl_gt(A a, B b) { return !fgl_either_null(a, b) && a > b; }
+template <class A, class B> bool fgl_le(A a, B b) { return !fgl_either_null(a, b) && a <= b; }
+template <class A, class B> bool fgl_ge(A a, B b) { return !fgl_either_null(a, b) && a >= b; }
 
 // A character value of any length as the run-time's expressions produce it (CLIPPED, a
 // substring, UPSHIFT, ARG_VAL, USING). Empty means NULL. Its comparisons follow the rules

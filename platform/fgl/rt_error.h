@@ -14,10 +14,12 @@
 //   -4401 concatenation too long for its target   -4501 wrong number of arguments
 //   -4503 wrong number of returned values         -4505 value stack used up (a pop too many)
 //   -1110 form file cannot be opened              -1141 help file cannot be opened
+//   the other screen statement errors of win_window.h (-1107 .. -1145)
 //   -1213 text where a number belongs             -1214/-1215 too large for SMALLINT/INTEGER
 //   -1226 DECIMAL precision exceeded              -1202 division by zero
 //   and every code of the SQL client (sql.h): -201, -206, -217, -239, -268, -284, -310,
-//   -329, -349, -400, -404, the lock errors -240/-244/-271/-289/-346, ...
+//   -329, -349, -400, -404, the lock errors -240/-244/-271/-289/-346, the read errors
+//   -243/-245, ...
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,89 @@
+// The run-time's start, ARG_VAL, ASCII and the conversions of text to numbers.
+#include "fgl/fgl_builtin.h"
+
+#include "fgl/rt_error.h"
+
+#include <cerrno>
+#include <climits>
+
+rt_args_t rt_args;
+
+void rt_start(int argc, char** argv) {
+  rt_args.args.clear();
+  for (int i = 0; i < argc && argv && argv[i]; ++i) rt_args.args.emplace_back(argv[i]);
+}
+
+fgl_text builtin_arg_val(int n) {
+  if (n < 0 || static_cast<std::size_t>(n) >= rt_args.args.size() || rt_args.args[n].empty())
+    return fgl_text(" ");
+  return fgl_text(rt_args.args[n]);
+}
+
+int builtin_num_args() { return rt_args.args.empty() ? 0 : static_cast<int>(rt_args.args.size()) - 1; }
+
+fgl_text builtin_ascii(int code) {
+  if (code < 1 || code > 255) return fgl_text();
+  return fgl_text(std::string(1, static_cast<char>(code)));
+}
+
+namespace {
+// The value of a number text cut to an integer; false for NULL or not a number.
+bool text_integer(std::string_view text, int64_t* out, bool* too_big) {
+  *too_big = false;
+  auto d = dec_from_text(text);
+  if (!d || d->null) return false;
+  auto v = dec_to_int(*d);
+  if (!v) {
+    *too_big = true;
+    return false;
+  }
+  *out = *v;
+  return true;
+}
+}  // namespace
+
+int16_t fgl_text_to_smallint(std::string_view text, int* error) {
+  if (error) *error = 0;
+  int64_t v = 0;
+  bool too_big = false;
+  if (!text_integer(text, &v, &too_big) || v < -32767 || v > 32767) {
+    if ((too_big || v < -32767 || v > 32767) && error) *error = RT_ERR_SMALLINT_RANGE;
+    return fgl_null_smallint;
+  }
+  return static_cast<int16_t>(v);
+}
+
+int32_t fgl_text_to_integer(std::string_view text, int* error) {
+  if (error) *error = 0;
+  int64_t v = 0;
+  bool too_big = false;
+  if (!text_integer(text, &v, &too_big) || v < -INT32_MAX || v > INT32_MAX) {
+    if ((too_big || v < -INT32_MAX || v > INT32_MAX) && error) *error = RT_ERR_INTEGER_RANGE;
+    return fgl_null_integer;
+  }
+  return static_cast<int32_t>(v);
+}
+
+int16_t fgl_integer_to_smallint(int32_t v, int* error) {
+  if (error) *error = 0;
+  if (v == fgl_null_integer) return fgl_null_smallint;
+  if (v < -32767 || v > 32767) {
+    if (error) *error = RT_ERR_SMALLINT_RANGE;
+    return fgl_null_smallint;
+  }
+  return static_cast<int16_t>(v);
+}
+
+fgl_text fgl_to_text(int16_t v) {
+  if (v == fgl_null_smallint) return fgl_text();
+  return fgl_text(std::to_string(v));
+}
+
+fgl_text fgl_to_text(int32_t v) {
+  if (v == fgl_null_integer) return fgl_text();
+  return fgl_text(std::to_string(v));
+}
+
+fgl_text fgl_to_text(const fgl_decimal& v) { return fgl_text(dec_to_text(v)); }
+
+fgl_text fgl_to_text(fgl_date v) { return fgl_text(date_to_text(v)); }

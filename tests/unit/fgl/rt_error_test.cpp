@@ -1,0 +1,79 @@
+// status from result codes, the message table, and the fatal-error exit itself.
+#include "fgl_test_support.h"
+
+namespace {
+
+using RtError = FglTest;
+
+TEST_F(RtError, StatusIsTheLow16BitsOfTheCode) {
+  struct Case {
+    int32_t code;
+    int status;
+  } cases[] = {{0, 0}, {100, 100}, {-201, -201}, {-4401, -4401}, {0x12345, 0x2345}, {-70000, -4464}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(rt_status_from_code(c.code), c.status) << c.code;
+    EXPECT_EQ(status, c.status);
+  }
+  sql_comm_area.code = -206;
+  EXPECT_EQ(rt_status_from_sql(), -206);
+  sql_comm_area = sql_comm_record{};
+}
+
+TEST_F(RtError, EveryErrorTheProgramCanMeetHasOurText) {
+  for (int code : {-4401, -4501, -4503, -4505, -1110, -1141, -1107, -1109, -1111, -1112, -1133, -1134, -1142,
+                   -1144, -1145, -1213, -1214, -1215, -1226, -201, -206, -217, -239, -268, -284, -310, -329,
+                   -349, -400, -404, -243, -244, -245, -240, -271, -289, -346}) {
+    std::string text = rt_error_text(code);
+    EXPECT_FALSE(text.empty()) << code;
+    EXPECT_NE(text, "Unknown error.") << code;
+  }
+  EXPECT_STREQ(rt_error_text(-31999), "Unknown error.");
+}
+
+TEST_F(RtError, CheckStatusStopsOnNegativeOnly) {
+  for (int s : {0, 100}) {
+    status = s;
+    EXPECT_EQ(FatalCode([] { rt_check_status({"qzmain", 10}); }), 0);
+  }
+  status = -206;
+  EXPECT_EQ(FatalCode([] { rt_check_status({"qzmain", 10}); }), -206);
+  EXPECT_EQ(fatal_log.leaves, 1);
+  EXPECT_EQ(fatal_log.closes, 1);
+}
+
+TEST_F(RtError, FatalReportAndPositionOfRuntimeRaisedErrors) {
+  rt_at({"scroll", 88});
+  ::testing::internal::CaptureStderr();
+  try {
+    fgl_call<int16_t>([](int) { return 0; });
+    ADD_FAILURE() << "no fatal error";
+  } catch (const fgl_exit& e) {
+    EXPECT_EQ(e.exit_status, 1);
+  }
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err,
+            "Program stopped at \"scroll\", line number 88.\n"
+            "Run-time error number -4503.\n"
+            "A function returned the wrong number of values for its caller.\n");
+}
+
+// The real exit: screen left, database closed, status 1, report on standard error.
+void leave_screen_marker() { std::fputs("[screen left]\n", stderr); }
+void close_marker() { std::fputs("[database closed]\n", stderr); }
+
+TEST(RtErrorDeathTest, FatalErrorExitsWithStatusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        rt_reset();
+        rt_set_leave_screen_hook(leave_screen_marker);
+        rt_set_close_database_hook(close_marker);
+        char overlay_name[13];
+        fgl_let({"qzmain", 212}, overlay_name, "ABCDEFGHI", ".FOV");
+      },
+      ::testing::ExitedWithCode(1),
+      "\\[screen left\\]\nProgram stopped at \"qzmain\", line number 212.\nRun-time error number -4401.\n"
+      "The result of a concatenation is too long.*\n\\[database closed\\]");
+}
+
+}  // namespace

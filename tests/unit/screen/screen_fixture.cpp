@@ -1,0 +1,70 @@
+#include "screen_fixture.h"
+
+#include "dos/dos.h"
+#include "screen/screen_state.h"
+#include "screen/service_state.h"
+#include "screen/video_bios.h"
+
+uint16_t RecordingDisplay::wait_key() {
+    screens.push_back(ScreenBytes());
+    cursor_starts.push_back(pc_view().cursor_start);
+    if (keys.empty()) {
+        ADD_FAILURE() << "the program waited for a key the test did not give";
+        return kKeyEsc;
+    }
+    uint16_t k = keys.front();
+    keys.pop_front();
+    return k;
+}
+
+bool RecordingDisplay::peek_key(uint16_t* key) {
+    if (keys.empty()) return false;
+    *key = keys.front();
+    return true;
+}
+
+void ScreenTest::StartScreen(const pc_config& cfg) {
+    pc_set_display(&display);
+    pc_reset(cfg);
+    dos_init(nullptr);
+    ResetScreenState();
+    ResetServiceState();
+    InitVideo();
+    GetShadowVideoBuffer();
+    InitWindowTable();
+    LoadWindowBounds();
+}
+
+void ScreenTest::TearDown() {
+    ResetScreenState();
+    pc_set_display(nullptr);
+}
+
+Cell CellIn(const std::vector<uint8_t>& screen, int col, int row) {
+    size_t at = (size_t(row - 1) * 80 + size_t(col - 1)) * 2;
+    return {screen.at(at), screen.at(at + 1)};
+}
+
+Cell CellAt(int col, int row) { return CellIn(ScreenBytes(), col, row); }
+
+std::string RowTextIn(const std::vector<uint8_t>& screen, int row, int col, int n) {
+    std::string s;
+    for (int c = col; c < col + n && c <= 80; ++c) s += char(CellIn(screen, c, row).ch);
+    return s;
+}
+
+std::string RowText(int row, int col, int n) { return RowTextIn(ScreenBytes(), row, col, n); }
+
+std::vector<uint8_t> ScreenBytes() {
+    pc_screen_view v = pc_view();
+    return std::vector<uint8_t>(v.cells, v.cells + size_t(v.rows) * v.cols * 2);
+}
+
+void FillPattern() {
+    uint8_t* p = screen_state.screen_ptr;
+    for (int i = 0; i < 80 * 25; ++i) {
+        p[2 * i] = uint8_t('a' + i % 26);
+        p[2 * i + 1] = uint8_t(0x10 + i % 7);
+    }
+    pc_touch();
+}

@@ -1,0 +1,49 @@
+// A fresh emulated PC and screen state for each test, a display that records the screen at
+// every key wait, and readers of video memory cells.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "pc/pc.h"
+
+// Keys as BIOS words.
+inline uint16_t Ascii(char c, uint8_t scan = 0) { return uint16_t(scan << 8 | uint8_t(c)); }
+inline uint16_t Ext(uint8_t scan) { return uint16_t(scan << 8); }
+constexpr uint16_t kKeyEsc = 0x011B, kKeyEnter = 0x1C0D, kKeyBackspace = 0x0E08;
+
+class RecordingDisplay : public pc_display {
+public:
+    std::deque<uint16_t> keys;
+    std::vector<std::vector<uint8_t>> screens;   // the screen at each key wait
+    std::vector<uint8_t> cursor_starts;          // and the cursor's start line
+    uint16_t wait_key() override;
+    bool peek_key(uint16_t* key) override;
+    void sleep_ms(int) override {}
+    void Type(const std::string& text) { for (char c : text) keys.push_back(Ascii(c)); }
+};
+
+class ScreenTest : public ::testing::Test {
+protected:
+    RecordingDisplay display;
+    void SetUp() override { StartScreen(pc_config{}); }
+    void TearDown() override;
+    // Power-on PC, screen state zero, then the viewer's start-up sequence.
+    void StartScreen(const pc_config& cfg);
+};
+
+struct Cell { uint8_t ch, attr; };
+// The visible cell at column col, row row (from 1).
+Cell CellAt(int col, int row);
+Cell CellIn(const std::vector<uint8_t>& screen, int col, int row);
+// n characters of a row of the visible screen from col.
+std::string RowText(int row, int col = 1, int n = 80);
+std::string RowTextIn(const std::vector<uint8_t>& screen, int row, int col = 1, int n = 80);
+// The visible screen's bytes.
+std::vector<uint8_t> ScreenBytes();
+// Fills the whole screen with a recognisable pattern (every cell differs from a blank).
+void FillPattern();

@@ -3,9 +3,9 @@
 
 namespace {
 
-using DateDecimal = FglTest;
+using FglDateDecimal = FglTest;
 
-TEST_F(DateDecimal, DayNumbers) {
+TEST_F(FglDateDecimal, DayNumbers) {
   struct Case {
     int m, d, y;
     int32_t day;
@@ -25,7 +25,7 @@ TEST_F(DateDecimal, DayNumbers) {
   EXPECT_GT(today.day, 45000);  // after 2023
 }
 
-TEST_F(DateDecimal, DateTextsInDbdateForms) {
+TEST_F(FglDateDecimal, DateTextsInDbdateForms) {
   fgl_date d{*date_from_mdy(1, 31, 1998)};
   struct Case {
     const char* dbdate;
@@ -56,7 +56,7 @@ TEST_F(DateDecimal, DateTextsInDbdateForms) {
   unsetenv("DBDATE");
 }
 
-TEST_F(DateDecimal, ParsingDateTexts) {
+TEST_F(FglDateDecimal, ParsingDateTexts) {
   struct Case {
     const char* text;
     int m, d, y;  // 0: not a date; -1: NULL
@@ -90,7 +90,7 @@ TEST_F(DateDecimal, ParsingDateTexts) {
   EXPECT_EQ(y, ty);
 }
 
-TEST_F(DateDecimal, DecimalTextRoundTrip) {
+TEST_F(FglDateDecimal, DecimalTextRoundTrip) {
   struct Case {
     const char* in;
     const char* out;  // nullptr: not a number
@@ -114,7 +114,7 @@ TEST_F(DateDecimal, DecimalTextRoundTrip) {
   EXPECT_TRUE(blank->is_null());
 }
 
-TEST_F(DateDecimal, DecimalArithmeticIsExact) {
+TEST_F(FglDateDecimal, DecimalArithmeticIsExact) {
   struct Case {
     char op;
     const char *a, *b, *result;
@@ -149,7 +149,7 @@ TEST_F(DateDecimal, DecimalArithmeticIsExact) {
   EXPECT_TRUE(Dec("-1") < Dec("0.001"));
 }
 
-TEST_F(DateDecimal, DecimalAssignRoundsAndChecksPrecision) {
+TEST_F(FglDateDecimal, DecimalAssignRoundsAndChecksPrecision) {
   struct Case {
     int p, s;
     const char *value, *stored;  // nullptr: does not fit
@@ -173,7 +173,7 @@ TEST_F(DateDecimal, DecimalAssignRoundsAndChecksPrecision) {
   EXPECT_FALSE(dec_to_int(fgl_decimal()).has_value());
 }
 
-TEST_F(DateDecimal, DecimalToAndFromSqlHostVariable) {
+TEST_F(FglDateDecimal, DecimalToAndFromSqlHostVariable) {
   sql_decimal s;
   ASSERT_TRUE(dec_to_sql(Dec("1234.50", 15, 2), &s));
   EXPECT_EQ(s.units, 123450);

@@ -3,9 +3,9 @@
 
 namespace {
 
-using RtError = FglTest;
+using FglRtError = FglTest;
 
-TEST_F(RtError, StatusIsTheLow16BitsOfTheCode) {
+TEST_F(FglRtError, StatusIsTheLow16BitsOfTheCode) {
   struct Case {
     int32_t code;
     int status;
@@ -19,7 +19,7 @@ TEST_F(RtError, StatusIsTheLow16BitsOfTheCode) {
   sql_comm_area = sql_comm_record{};
 }
 
-TEST_F(RtError, EveryErrorTheProgramCanMeetHasOurText) {
+TEST_F(FglRtError, EveryErrorTheProgramCanMeetHasOurText) {
   for (int code : {-4401, -4501, -4503, -4505, -1110, -1141, -1107, -1109, -1111, -1112, -1133, -1134, -1142,
                    -1144, -1145, -1213, -1214, -1215, -1226, -201, -206, -217, -239, -268, -284, -310, -329,
                    -349, -400, -404, -243, -244, -245, -240, -271, -289, -346}) {
@@ -30,7 +30,7 @@ TEST_F(RtError, EveryErrorTheProgramCanMeetHasOurText) {
   EXPECT_STREQ(rt_error_text(-31999), "Unknown error.");
 }
 
-TEST_F(RtError, CheckStatusStopsOnNegativeOnly) {
+TEST_F(FglRtError, CheckStatusStopsOnNegativeOnly) {
   for (int s : {0, 100}) {
     status = s;
     EXPECT_EQ(FatalCode([] { rt_check_status({"qzmain", 10}); }), 0);
@@ -41,7 +41,7 @@ TEST_F(RtError, CheckStatusStopsOnNegativeOnly) {
   EXPECT_EQ(fatal_log.closes, 1);
 }
 
-TEST_F(RtError, FatalReportAndPositionOfRuntimeRaisedErrors) {
+TEST_F(FglRtError, FatalReportAndPositionOfRuntimeRaisedErrors) {
   rt_at({"scroll", 88});
   ::testing::internal::CaptureStderr();
   try {
@@ -61,7 +61,7 @@ TEST_F(RtError, FatalReportAndPositionOfRuntimeRaisedErrors) {
 void leave_screen_marker() { std::fputs("[screen left]\n", stderr); }
 void close_marker() { std::fputs("[database closed]\n", stderr); }
 
-TEST(RtErrorDeathTest, FatalErrorExitsWithStatusOne) {
+TEST(FglRtErrorDeathTest, FatalErrorExitsWithStatusOne) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {

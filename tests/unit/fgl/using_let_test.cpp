@@ -3,9 +3,9 @@
 
 namespace {
 
-using UsingLet = FglTest;
+using FglUsingLet = FglTest;
 
-TEST_F(UsingLet, IntegerPictures) {
+TEST_F(FglUsingLet, IntegerPictures) {
   struct Case {
     int32_t value;
     const char* picture;
@@ -53,7 +53,7 @@ TEST_F(UsingLet, IntegerPictures) {
   EXPECT_EQ(fgl_using(fgl_null_smallint, "&&&").s, "   ");
 }
 
-TEST_F(UsingLet, DecimalPictures) {
+TEST_F(FglUsingLet, DecimalPictures) {
   struct Case {
     const char* value;
     const char* picture;
@@ -82,7 +82,7 @@ TEST_F(UsingLet, DecimalPictures) {
   EXPECT_EQ(fgl_using(fgl_date{36525}, "dd.mm.yyyy").s, "01.01.2000");
 }
 
-TEST_F(UsingLet, DisplayWidths) {
+TEST_F(FglUsingLet, DisplayWidths) {
   char c8[9] = "AB";  // a CHAR(8) that C code left shorter
   struct Case {
     std::string got, expected;
@@ -109,7 +109,7 @@ TEST_F(UsingLet, DisplayWidths) {
   EXPECT_EQ(date_display_width(), 10);
 }
 
-TEST_F(UsingLet, ConcatenatingLetFitsOrStopsWith4401) {
+TEST_F(FglUsingLet, ConcatenatingLetFitsOrStopsWith4401) {
   // The overlay name: up to 8 characters and ".FOV" fit a CHAR(12), 9 do not.
   struct Case {
     const char* overlay_file;
@@ -134,7 +134,7 @@ TEST_F(UsingLet, ConcatenatingLetFitsOrStopsWith4401) {
   }
 }
 
-TEST_F(UsingLet, HitRowFitsWithTwoDigitYearsOnly) {
+TEST_F(FglUsingLet, HitRowFitsWithTwoDigitYearsOnly) {
   // A row of 78: mark, number, name, reference, date, page count.
   char row[79];
   char name[31], ref[16];

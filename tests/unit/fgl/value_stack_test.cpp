@@ -5,7 +5,7 @@
 
 namespace {
 
-using ValueStack = FglTest;
+using FglValueStack = FglTest;
 
 // Callees in the form the program's hand-written functions have.
 int GetKeyLike(int) {
@@ -44,7 +44,7 @@ int LeavesItsArgument(int) {  // ignores its argument and pushes one result
   return 1;
 }
 
-TEST_F(ValueStack, PopsConvertBetweenTypes) {
+TEST_F(FglValueStack, PopsConvertBetweenTypes) {
   struct CharCase {
     void (*push)();
     int size;
@@ -96,7 +96,7 @@ TEST_F(ValueStack, PopsConvertBetweenTypes) {
   EXPECT_TRUE(vs_pop_date().is_null());
 }
 
-TEST_F(ValueStack, BadPopsAreFatal) {
+TEST_F(FglValueStack, BadPopsAreFatal) {
   EXPECT_EQ(FatalCode([] { vs_pop_short(); }), RT_ERR_STACK_EMPTY);
   EXPECT_EQ(FatalCode([] {
               vs_push_c_long(40000);
@@ -110,7 +110,7 @@ TEST_F(ValueStack, BadPopsAreFatal) {
             RT_ERR_INTEGER_RANGE);
 }
 
-TEST_F(ValueStack, RawConventionResultsStayReadableAboveDepth) {
+TEST_F(FglValueStack, RawConventionResultsStayReadableAboveDepth) {
   int saved = vs_depth();
   vs_push_c_long(2);
   int n = GetBatchFlagLike(1);
@@ -127,7 +127,7 @@ TEST_F(ValueStack, RawConventionResultsStayReadableAboveDepth) {
   EXPECT_EQ(FatalCode([] { vs_set_depth(99); }), RT_ERR_STACK_EMPTY);
 }
 
-TEST_F(ValueStack, TypedCallsPushInOrderAndCheckCounts) {
+TEST_F(FglValueStack, TypedCallsPushInOrderAndCheckCounts) {
   vs_push_c_long(77);  // something of the caller's below the call
   int16_t key = fgl_call<int16_t>(GetKeyLike);
   EXPECT_EQ(key, 3000);

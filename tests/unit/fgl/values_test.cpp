@@ -6,9 +6,9 @@
 
 namespace {
 
-using Values = FglTest;
+using FglValues = FglTest;
 
-TEST_F(Values, CharComparisonIgnoresTrailingBlanksAndNullIsFalse) {
+TEST_F(FglValues, CharComparisonIgnoresTrailingBlanksAndNullIsFalse) {
   struct Case {
     const char *a, *b;
     bool eq, ne, lt, gt;
@@ -34,7 +34,7 @@ TEST_F(Values, CharComparisonIgnoresTrailingBlanksAndNullIsFalse) {
   }
 }
 
-TEST_F(Values, NumericNullComparisonsAreFalse) {
+TEST_F(FglValues, NumericNullComparisonsAreFalse) {
   int16_t null_s = fgl_null_smallint, one = 1;
   int32_t null_i = fgl_null_integer;
   EXPECT_FALSE(fgl_eq(null_s, null_s));
@@ -58,7 +58,7 @@ TEST_F(Values, NumericNullComparisonsAreFalse) {
   EXPECT_FALSE(builtin_upshift("n") != "N");
 }
 
-TEST_F(Values, CharAssignPadsCutsAndKeepsBlanksAsValue) {
+TEST_F(FglValues, CharAssignPadsCutsAndKeepsBlanksAsValue) {
   char c5[6];
   fgl_char_assign(c5, 5, "AB");
   EXPECT_STREQ(c5, "AB   ");
@@ -84,7 +84,7 @@ TEST_F(Values, CharAssignPadsCutsAndKeepsBlanksAsValue) {
   EXPECT_STREQ(shorter.c_str(), "QZI");
 }
 
-TEST_F(Values, SubstringsReadAndAssign) {
+TEST_F(FglValues, SubstringsReadAndAssign) {
   fgl_char<12> app = "QZG01";
   EXPECT_EQ(app.sub(1, 3).s, "QZG");
   EXPECT_EQ(app.sub(4, 8).s, "01   ");  // always j - i + 1 characters
@@ -109,7 +109,7 @@ TEST_F(Values, SubstringsReadAndAssign) {
   EXPECT_EQ(fgl_substr(path, 8, 1, 5).s, "\\AB  ");
 }
 
-TEST_F(Values, ClippedLengthUpshiftAscii) {
+TEST_F(FglValues, ClippedLengthUpshiftAscii) {
   struct Case {
     const char* text;
     const char* clipped;
@@ -133,7 +133,7 @@ TEST_F(Values, ClippedLengthUpshiftAscii) {
   EXPECT_TRUE(builtin_ascii(256).is_null());
 }
 
-TEST_F(Values, ArgValMissingIsOneBlankAndGivesNullSmallint) {
+TEST_F(FglValues, ArgValMissingIsOneBlankAndGivesNullSmallint) {
   char prog[] = "QZI01QBE", a1[] = "QZI01", a2[] = "1", a3[] = "";
   char* argv[] = {prog, a1, a2, a3, nullptr};
   rt_start(4, argv);
@@ -147,7 +147,7 @@ TEST_F(Values, ArgValMissingIsOneBlankAndGivesNullSmallint) {
   EXPECT_EQ(fgl_text_to_smallint(builtin_arg_val(5).s), fgl_null_smallint);
 }
 
-TEST_F(Values, TextToNumberConversions) {
+TEST_F(FglValues, TextToNumberConversions) {
   struct Case {
     const char* text;
     int16_t smallint;
@@ -178,7 +178,7 @@ TEST_F(Values, TextToNumberConversions) {
   EXPECT_EQ(err, 0);
 }
 
-TEST_F(Values, NumbersToCharWithoutLeadingBlanks) {
+TEST_F(FglValues, NumbersToCharWithoutLeadingBlanks) {
   EXPECT_EQ(fgl_to_text(int32_t{-17}).s, "-17");
   EXPECT_EQ(fgl_to_text(int16_t{7}).s, "7");
   EXPECT_TRUE(fgl_to_text(fgl_null_smallint).is_null());

@@ -255,8 +255,12 @@ void term_terminal_display::resume() {
 void term_terminal_display::finish() {
     if (!open_) return;
     open_ = false;
+    // The cursor keeps the shape the program left, as it does on the PC when a program
+    // ends (that is all the cursor tool is for); only a hidden one is shown again.
+    pc_screen_view v = pc_view();
     if (has_cursor_style_) {
-        std::printf("\033[0 q");
+        bool block = int(v.cursor_end & 0x1F) - int(v.cursor_start & 0x1F) >= 3;
+        std::printf("\033[%d q", v.cursor_hidden ? 0 : block ? 2 : 4);
         std::fflush(stdout);
     }
     curs_set(1);

@@ -50,6 +50,7 @@ fgl_text fgl_substr(const char* text, std::size_t width, int i, int j) {
 }
 
 void fgl_substr_assign(char* buf, std::size_t width, int i, int j, std::string_view value) {
+  if (auto p = value.find('\0'); p != std::string_view::npos) value = value.substr(0, p);
   if (i < 1 || j < i || static_cast<std::size_t>(i) > width) return;
   if (static_cast<std::size_t>(j) > width) j = static_cast<int>(width);
   // The variable becomes a full CHAR(width) first: blanks past its current text.
@@ -59,6 +60,6 @@ void fgl_substr_assign(char* buf, std::size_t width, int i, int j, std::string_v
   buf[width] = '\0';
   for (int k = i; k <= j; ++k) {
     std::size_t src = static_cast<std::size_t>(k - i);
-    buf[k - 1] = src < value.size() && value[src] != '\0' ? value[src] : ' ';
+    buf[k - 1] = src < value.size() ? value[src] : ' ';
   }
 }

@@ -188,7 +188,10 @@ int32_t RunStatement(const std::string& text, const sql_vars& inputs) {
     if ((r = sql_bind_inputs(st.get(), inputs)) < 0) return r;
     if ((r = StepToEnd(st.get(), op)) < 0) return r;
     sql_comm_area.errd[2] = sqlite3_changes(sql_client.db);
-    if (tr.kind == SQL_KIND_INSERT && !tr.target.empty()) return AssignSerial(tr.target);
+    // Only a row this statement inserted may be numbered (last_insert_rowid is older otherwise).
+    if (tr.kind == SQL_KIND_INSERT && !tr.target.empty() && sql_comm_area.errd[2] > 0) {
+      return AssignSerial(tr.target);
+    }
     return 0;
   });
   if (rc < 0) return sql_set_result(rc, sql_comm_area.message);

@@ -138,6 +138,10 @@ TEST_F(SqlClient, SerialAssignsTheNextNumberAndReportsIt) {
   int32_t seq = 0;
   ASSERT_EQ(sql_select_into("select note_seq from head where label = 'Y'", {}, {sql_integer(&seq)}), 0);
   EXPECT_EQ(seq, 11);
+  // An insert that inserts nothing numbers nothing.
+  Exec(" insert into head select 0 , label , offset from head where label = 'none'");
+  EXPECT_EQ(sql_comm_area.errd[1], 0);
+  EXPECT_EQ(Count("head where note_seq = 0"), 0);
   // A table without a SERIAL column leaves errd[1] at 0.
   Exec("insert into keyed values ( 'a' , 1 )");
   EXPECT_EQ(sql_comm_area.errd[1], 0);

@@ -88,6 +88,12 @@ TEST_F(Windows, BadSizesAreRefused) {
     EXPECT_EQ(screen_state.window_count, 0);
 }
 
+TEST_F(Windows, WindowWidthIsBounded) {
+    screen_state.screen_cols = 250;  // a wide mode set by hand; 25 x 250 cells still fit
+    ASSERT_GE(OpenWindow(1, 1, 250, 3, "", nullptr, kFrame, kText), 0);
+    EXPECT_EQ(window_table[1].right - window_table[1].left + 1, kMaxWindowWidth);
+}
+
 TEST_F(Windows, LongTextWrapsAtWindowEdge) {
     FillPattern();
     std::vector<uint8_t> before = ScreenBytes();

@@ -1,0 +1,199 @@
+// The query module and the main-module services on the fixture archive: the hit table of a
+// search, the current document, the jukebox look-up and the audit trail's 4GL entry.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "archive_builder.h"
+#include "dos/dos.h"
+#include "fgl/fgl_call.h"
+#include "fgl/fgl_char.h"
+#include "fgl/rt_error.h"
+#include "fgl/value_stack.h"
+#include "fgl/win_window.h"
+#include "front/audit_trail.h"
+#include "front/query_module.h"
+#include "front/qzglobal.h"
+#include "front/qzmain.h"
+#include "pc/pc.h"
+#include "sql/sql.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramExit {
+    int status;
+};
+void ThrowExit(int status) { throw ProgramExit{status}; }
+
+class FrontQueryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new std::string(fs::temp_directory_path() /
+                               ("qz_front_test_" + std::to_string(getpid())));
+        fs::remove_all(*dir_);
+        fx_options opt;
+        opt.dir = *dir_;
+        opt.install_dir = QZ_INSTALL_DIR;
+        std::string err;
+        ASSERT_EQ(fx_build_archive(opt, err), 0) << err;
+    }
+    static void TearDownTestSuite() {
+        sql_close_database();
+        fs::remove_all(*dir_);
+        delete dir_;
+    }
+    void SetUp() override {
+        pc_reset();
+        scr_reset();
+        rt_reset();
+        vs_reset();
+        rt_set_exit_hook(ThrowExit);
+        QzResetGlobals();
+        setenv("DBPATH", dir_->c_str(), 1);
+        setenv("DBDATE", "MDY2/", 1);
+        ASSERT_EQ(sql_execute_text(" database tarvello"), 0) << sql_comm_area.message;
+        fgl_char_assign(qz_app.cur_application, 12, "QZI01");
+        qz_app.cur_app_seq = 1;
+        qz_app.audit_level = 2;
+        qz_app.cur_user_seq = 7;
+    }
+    void TearDown() override {
+        sql_execute_text(" drop table hittable");
+        sql_close_database();
+        rt_reset();
+    }
+    static int32_t Count(const std::string& sql) {
+        int32_t n = -1;
+        EXPECT_EQ(sql_select_into(sql, {}, {sql_integer(&n)}), 0) << sql;
+        return n;
+    }
+    static std::string* dir_;
+};
+std::string* FrontQueryTest::dir_ = nullptr;
+
+TEST_F(FrontQueryTest, HitTableHoldsOnlyTheSequenceAndEachPassStartsClean) {
+    struct Case { const char* where; int16_t seq; int32_t hits; } cases[] = {
+        {"(qzi01.field01 = 1001)", 1, 2},
+        {"(qzi01.field01 >= 1001)", 2, 2},
+        // An alternative at the top of the condition must not let the other sequence in.
+        {"qzi01.field01 = 2001 or qzi01.field01 = 1001", 1, 2},
+        {"(qzi01.field01 >= 1001)", 1, 14},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases) {
+            qz_app.cur_app_seq = c.seq;
+            fgl_char_assign(qz_query.where_clause, 200, c.where);
+            EXPECT_EQ(fgl_call<int32_t>(SelectHits), 1) << c.where;
+            EXPECT_EQ(qz_query.hit_count, c.hits) << c.where;
+            EXPECT_EQ(qz_query.list_mode, 1);
+            EXPECT_EQ(Count(" select count ( * ) from hittable where app_seq <> " +
+                            std::to_string(c.seq)),
+                      0)
+                << c.where;
+            ASSERT_EQ(sql_execute_text(" drop table hittable"), 0);
+        }
+    }
+}
+
+TEST_F(FrontQueryTest, HitCursorSortsByNumberThenNewestDueDate) {
+    fgl_char_assign(qz_query.where_clause, 200, "(qzi01.field01 = 1001)");
+    ASSERT_EQ(fgl_call<int32_t>(SelectHits), 1);
+    ASSERT_EQ(sql_open_cursor("dcurs"), 0);
+    sql_vars targets = HitRecordTargets(qz_params, qm.hit);
+    targets.insert(targets.begin(), sql_integer(&qm.hit_rowid));
+    ASSERT_EQ(NoteHitFetch(sql_fetch_scroll("dcurs", SQL_FETCH_ABSOLUTE, 1, targets), {}), 0);
+    EXPECT_EQ(std::string(fgl_clipped(qm.hit.text[2])), "310.75");
+    int32_t first_due = qm.hit.date[3];
+    ASSERT_EQ(NoteHitFetch(sql_fetch_scroll("dcurs", SQL_FETCH_ABSOLUTE, 2, targets), {}), 0);
+    EXPECT_LT(qm.hit.date[3], first_due);
+    EXPECT_EQ(sql_close_cursor("dcurs"), 0);
+}
+
+TEST_F(FrontQueryTest, RereadHitSetsTheCurrentDocumentOrReportsAMissingRow) {
+    fgl_char_assign(qz_query.where_clause, 200, "(qzi01.field01 = 1005)");
+    ASSERT_EQ(sql_execute_text("select * from qzi01 where qzi01.field01 = 1005 into temp HitTable"), 0);
+    NoteHitFetch(sql_select_into(" select * from hittable", {}, HitRecordTargets(qz_params, qm.hit)), {});
+    ASSERT_EQ(fgl_call<int32_t>(RereadHit), 1);
+    EXPECT_STREQ(qz_doc.doc_label, "ARCH0001VOL");
+    EXPECT_EQ(std::string(fgl_clipped(qz_doc.doc_path)), "\\LEDGER01\\MAR92");
+    EXPECT_EQ(std::strlen(qz_doc.doc_path), 64u);  // a CHAR(64), blank-filled
+    EXPECT_EQ(qz_doc.doc_pages, qm.hit.od_page_count);
+
+    // A fetch that found nothing leaves the document as it was, after a key.
+    NoteHitFetch(sql_select_into(" select * from hittable where field01 = 1", {},
+                                 HitRecordTargets(qz_params, qm.hit)),
+                 {});
+    pc_key_push(0x3920);
+    EXPECT_EQ(fgl_call<int32_t>(RereadHit), 0);
+    EXPECT_EQ(std::string(fgl_clipped(qz_doc.doc_path)), "\\LEDGER01\\MAR92");
+    EXPECT_FALSE(pc_key_waiting());
+}
+
+TEST_F(FrontQueryTest, JukeboxLookUp) {
+    ASSERT_EQ(sql_execute_text(" insert into jukebox values ( \"JBZERO\" , \"0\" )"), 0);
+    ASSERT_EQ(sql_execute_text(" insert into od_catalog values ( \"ZEROVOL\" , \"JBZERO\" )"), 0);
+    ASSERT_EQ(sql_execute_text(" insert into od_catalog values ( \"LOSTVOL\" , \"NOSUCHBOX\" )"), 0);
+    struct Case { const char* label; const char* drive; int16_t jflag; } cases[] = {
+        {"ARCH0001VOL", "0", 0},  // "N/A"
+        {"ARCH0003VOL", "J", 1},
+        {"NOSUCHVOL", "0", 0},    // no catalogue row
+        {"LOSTVOL", "0", 0},      // a jukebox that has no row
+        {"ZEROVOL", "0", 0},      // a jukebox whose drive is "0"
+    };
+    for (const Case& c : cases) {
+        fgl_char_assign(qz_doc.doc_label, 11, c.label);
+        qz_doc.jflag = -1;
+        fgl_call_void(LookUpJukebox);
+        EXPECT_STREQ(qz_doc.jukebox_drive, c.drive) << c.label;
+        EXPECT_EQ(qz_doc.jflag, c.jflag) << c.label;
+    }
+}
+
+TEST_F(FrontQueryTest, AuditTrailFindsTheEventAndCutsItsValues) {
+    ASSERT_EQ(sql_execute_text(" delete from audit_trail"), 0);
+    fgl_call_void(AuditTrail, int16_t(2), "  view ", 7, "QZI01ABCDEFGH", "QZI01.001/123456789012345");
+    char event[13] = "", app[13] = "", text[21] = "";
+    ASSERT_EQ(sql_select_into(" select event_name , audit_application , audit_text from audit_trail", {},
+                              {sql_char(event, 12), sql_char(app, 12), sql_char(text, 20)}),
+              0);
+    EXPECT_EQ(std::string(fgl_clipped(event)), "VIEW");
+    EXPECT_EQ(std::string(fgl_clipped(app)), "QZI01ABCDEF");
+    EXPECT_EQ(std::string(text), "QZI01.001/1234567890");
+
+    // A wrong argument count and an unknown event write nothing; each waits for one key.
+    pc_key_push(0x3920);
+    fgl_call_void(AuditTrail, int16_t(2), "VIEW", 7, "QZI01");
+    EXPECT_FALSE(pc_key_waiting());
+    pc_key_push(0x3B00);  // F1: both halves of an extended key are taken
+    fgl_call_void(AuditTrail, int16_t(2), "LOOKED", 7, "QZI01", "x");
+    EXPECT_FALSE(pc_key_waiting());
+    EXPECT_EQ(Count(" select count ( * ) from audit_trail"), 1);
+    EXPECT_EQ(vs_depth(), 0);
+}
+
+TEST_F(FrontQueryTest, OverlongOverlayNameStopsTheProgram) {
+    ASSERT_EQ(sql_execute_text(" update app_def set overlay_file = \"ABCDEFGHI\" where application = \"QZI01\""
+                               " and seq_number = 2"),
+              0);
+    qz_app.cur_app_seq = 2;
+    try {
+        fgl_call_void(ApplicationDef);
+        ADD_FAILURE() << "no fatal error";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.status, 1);
+    }
+    // The fatal error closed the database on its way out.
+    ASSERT_EQ(sql_execute_text(" database tarvello"), 0);
+    sql_execute_text(" update app_def set overlay_file = \"INV*\" where application = \"QZI01\""
+                     " and seq_number = 2");
+    fgl_call_void(ApplicationDef);
+    EXPECT_STREQ(qz_app.overlay_name, "INV.FOV     ");
+    EXPECT_EQ(qz_app.graphic_app, 1);
+}
+
+}  // namespace

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
+#include <cstring>
 
 #include "archive_builder.h"
 #include "dos/dos.h"
@@ -14,6 +16,7 @@
 #include "fgl/rt_error.h"
 #include "fgl/value_stack.h"
 #include "fgl/win_window.h"
+#include "fgl/scr_attr.h"
 #include "front/audit_trail.h"
 #include "front/query_module.h"
 #include "front/qzglobal.h"
@@ -194,6 +197,75 @@ TEST_F(FrontQueryTest, OverlongOverlayNameStopsTheProgram) {
     fgl_call_void(ApplicationDef);
     EXPECT_STREQ(qz_app.overlay_name, "INV.FOV     ");
     EXPECT_EQ(qz_app.graphic_app, 1);
+}
+
+// Screen row r (from 1) as the video memory holds it, trailing blanks removed.
+std::string Row(int r) {
+    pc_screen_view v = pc_view();
+    std::string s;
+    for (int c = 0; c < v.cols; ++c)
+        s += char(v.cells[(size_t(r - 1) * size_t(v.cols) + size_t(c)) * 2]);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+TEST_F(FrontQueryTest, ViewDocumentWritesItsRecordWhateverTheMode) {
+    ASSERT_EQ(sql_execute_text(" delete from audit_trail"), 0);
+    for (int16_t mode : {int16_t(0), int16_t(2), int16_t(7)})
+        fgl_call_void(ViewDocument, mode, "42");
+    EXPECT_EQ(Count(" select count ( * ) from audit_trail where event_name = \"VIEW\""
+                    " and audit_text = \"QZI01.001/42\""),
+              3);
+    EXPECT_EQ(win_find("view_window"), nullptr);  // the frame is closed again
+}
+
+TEST_F(FrontQueryTest, HitListKeyLineFollowsTheApplication) {
+    struct Case { const char* app; int16_t graphic; const char* kind; const char* title; const char* keys; } cases[] = {
+        {"QZI01", 1, "H", "QUERY BY EXAMPLE HIT LIST",
+         " <F1>HELP <F4>Batch <F5>Mark All <F6>Search <F9>Form View <F10>View <Esc>Exit"},
+        {"QZI01", 0, "H", "QUERY BY EXAMPLE HIT LIST",
+         "<F1>HELP  <F4>Batch  <F5>Mark All  <F6>Text Search  <F10>Text View  <Esc>Exit"},
+        {"QZIMG", 0, "H", "QUERY BY EXAMPLE HIT LIST",
+         "                  <F1>HELP     <F10>Image View     <Esc>Exit"},
+        {"QZGRAPH", 0, "H", "QUERY BY EXAMPLE HIT LIST",
+         "                  <F1>HELP     <F10>Image View     <Esc>Exit"},
+        {"QZGRAPH", 1, "H", "QUERY BY EXAMPLE HIT LIST",
+         " <F1>HELP <F4>Batch <F5>Mark All <F6>Search <F9>Form View <F10>View <Esc>Exit"},
+        {"QZI01", 1, "T", "TEXT SEARCH HIT LIST",
+         "         <F1> HELP           <F10> Text View            <Esc> Exit"},
+    };
+    for (const Case& c : cases) {
+        scr_reset();
+        fgl_char_assign(qz_app.cur_application, 12, c.app);
+        qz_app.graphic_app = c.graphic;
+        ASSERT_EQ(win_open("hitlist_frame", 2, 2, 23, 78, {.border = true, .colour = scr_yellow}), 0);
+        fgl_call_void(ShowHitListHeader, c.kind);
+        EXPECT_EQ(Row(2), std::string("\xb3") + c.title + std::string(78 - std::strlen(c.title), ' ') + "\xb3")
+            << c.app;
+        std::string keys = Row(24).substr(1);
+        keys = keys.substr(0, keys.find_last_not_of(" \xb3") + 1);
+        EXPECT_EQ(keys, c.keys) << c.app << " " << c.graphic << " " << c.kind;
+        win_close("hitlist_frame");
+    }
+}
+
+TEST_F(FrontQueryTest, SearchTextPromptAnswers) {
+    struct Case { std::vector<uint16_t> keys; int16_t result; const char* text; } cases[] = {
+        {{0x1E61, 0x3062, 0x1C0D}, 1, "ab"},
+        {{0x1E61, 0x011B, 0x3920}, 0, nullptr},          // Esc, then a key after the notice
+        {{0x3920, 0x3920, 0x1C0D, 0x3920}, 0, nullptr},  // blanks only count as nothing
+    };
+    for (const Case& c : cases) {
+        scr_reset();
+        std::memset(qz_exchange.search_text, 0, sizeof qz_exchange.search_text);
+        for (uint16_t k : c.keys) pc_key_push(k);
+        EXPECT_EQ(fgl_call<int16_t>(PromptSearchText), c.result);
+        if (c.text) {
+            EXPECT_EQ(std::string(fgl_clipped(qz_exchange.search_text)), c.text);
+        }
+        EXPECT_FALSE(pc_key_waiting());
+        EXPECT_EQ(win_find("search_prompt"), nullptr);
+    }
 }
 
 }  // namespace

@@ -219,6 +219,26 @@ TEST_F(FrontQueryTest, ViewDocumentWritesItsRecordWhateverTheMode) {
     EXPECT_EQ(win_find("view_window"), nullptr);  // the frame is closed again
 }
 
+TEST_F(FrontQueryTest, CurrentHitIsViewedByItsDocumentType) {
+    struct Case { const char* type; int views; } cases[] = {{"QZ", 1}, {"G4", 1}, {"XX", 0}, {"", 0}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(sql_execute_text(" delete from audit_trail"), 0);
+        qm.hit = HitRecord{};
+        qm.hit.number[0] = sql_decimal{123456789012345, 0, false};
+        fgl_char_assign(qm.hit.od_label, 11, "ARCH0001VOL");
+        fgl_char_assign(qm.hit.od_dir, 8, "REPORT");
+        fgl_char_assign(qm.hit.od_file, 8, "JAN92");
+        fgl_char_assign(qm.hit.od_doc_type, 2, c.type);
+        qm.last_fetch = 0;
+        fgl_call_void(ViewCurrentHit);
+        EXPECT_EQ(Count(" select count ( * ) from audit_trail where event_name = \"VIEW\""
+                        " and audit_text = \"QZI01.001/1234567890\""),
+                  c.views)
+            << c.type;
+        EXPECT_EQ(vs_depth(), 0);
+    }
+}
+
 TEST_F(FrontQueryTest, HitListKeyLineFollowsTheApplication) {
     struct Case { const char* app; int16_t graphic; const char* kind; const char* title; const char* keys; } cases[] = {
         {"QZI01", 1, "H", "QUERY BY EXAMPLE HIT LIST",

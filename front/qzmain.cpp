@@ -5,8 +5,6 @@
 
 #include "fgl/fgl_builtin.h"
 #include "fgl/fgl_call.h"
-#include "fgl/fgl_let.h"
-#include "fgl/fgl_using.h"
 #include "fgl/options.h"
 #include "fgl/rt_error.h"
 #include "fgl/scr_statements.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "dos/dos.h"
+#include "fgl/scr_state.h"
 #include "fgl/win_window.h"
 
 namespace {
@@ -244,20 +244,11 @@ int form_load(const char* dos_path, const form_file** out, std::string& error) {
         *out = hit->second.get();
         return 0;
     }
-    FILE* f = path.empty() ? nullptr : dos_fopen(path.c_str(), "r");
-    if (!f && !path.empty()) f = dos_fopen((path + ".FRM").c_str(), "r");
-    if (!f) {
-        error = "the form file " + path + " cannot be opened";
-        return scr_err_form_open;
-    }
     std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    bool read_error = std::ferror(f) != 0;
-    std::fclose(f);
-    if (read_error) {
-        error = "the form file " + path + " cannot be read";
+    int read = scr_read_text_file(path, text);
+    if (read == 1 && !path.empty()) read = scr_read_text_file(path + ".FRM", text);
+    if (read != 0) {
+        error = "the form file " + path + (read == 1 ? " cannot be opened" : " cannot be read");
         return scr_err_form_open;
     }
     auto form = std::make_unique<form_file>();

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 
-#include "dos/dos.h"
 #include "fgl/options.h"
 #include "fgl/rt_error.h"
 #include "fgl/scr_keys.h"
@@ -22,18 +21,13 @@ constexpr int text_rows = help_rows - 2;  // the last two lines carry the key hi
 constexpr size_t text_width = 76;
 
 int read_help(const std::string& path, help_file& out, std::string& error) {
-    FILE* f = path.empty() ? nullptr : dos_fopen(path.c_str(), "r");
-    if (!f) {
+    std::string text;
+    int read = scr_read_text_file(path, text);
+    if (read == 1) {
         error = "The help file " + (path.empty() ? std::string("(none named)") : path) + " cannot be opened.";
         return scr_err_help_file;
     }
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) {
+    if (read == 2) {
         error = "The help file " + path + " cannot be read.";
         return scr_err_help_file;
     }

@@ -26,3 +26,6 @@ int scr_ok();
 void win_refresh_lines(win_record& w);
 // Shows a field of window w's form with its text, cut or padded to the field's width.
 void win_show_field(win_record& w, int field_index, uint8_t attr);
+// Reads a whole text file of the run-time (a form, a help file) through the DOS layer.
+// 0, or 1 when it cannot be opened, or 2 when reading it failed.
+int scr_read_text_file(const std::string& dos_path, std::string& text);

@@ -6,49 +6,39 @@
 
 namespace {
 
-pc_regs bios(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    pc_regs r;
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
-    pc_int10(r);
-    return r;
-}
-
 struct geometry {
     int rows, cols, page;
 };
 
 geometry screen() {
-    pc_regs r = bios(0x0F00);
+    pc_regs r = pc_int10_call(0x0F00);
     return {pc_peekb(0x40, 0x84) + 1, r.ah(), r.bh()};
 }
 
-void teletype(char c) { bios(uint16_t(0x0E00 | uint8_t(c)), uint16_t(screen().page << 8)); }
+void teletype(char c) { pc_int10_call(uint16_t(0x0E00 | uint8_t(c)), uint16_t(screen().page << 8)); }
 
 }  // namespace
 
 void crt_clear_screen() {
     geometry g = screen();
-    bios(0x0600, 0x0700, 0x0000, uint16_t((g.rows - 1) << 8 | (g.cols - 1)));
+    pc_int10_call(0x0600, 0x0700, 0x0000, uint16_t((g.rows - 1) << 8 | (g.cols - 1)));
     crt_goto(1, 1);
 }
 
 void crt_goto(int col, int row) {
     geometry g = screen();
     if (col < 1 || row < 1 || col > g.cols || row > g.rows) return;
-    bios(0x0200, uint16_t(g.page << 8), 0, uint16_t((row - 1) << 8 | (col - 1)));
+    pc_int10_call(0x0200, uint16_t(g.page << 8), 0, uint16_t((row - 1) << 8 | (col - 1)));
 }
 
-int crt_col() { return bios(0x0300, uint16_t(screen().page << 8)).dl() + 1; }
-int crt_row() { return bios(0x0300, uint16_t(screen().page << 8)).dh() + 1; }
+int crt_col() { return pc_int10_call(0x0300, uint16_t(screen().page << 8)).dl() + 1; }
+int crt_row() { return pc_int10_call(0x0300, uint16_t(screen().page << 8)).dh() + 1; }
 
 void crt_clear_eol() {
     geometry g = screen();
     int col = crt_col();
     if (col > g.cols) return;
-    bios(0x0920, uint16_t(g.page << 8 | 0x07), uint16_t(g.cols - col + 1));
+    pc_int10_call(0x0920, uint16_t(g.page << 8 | 0x07), uint16_t(g.cols - col + 1));
 }
 
 void crt_write(const std::string& text) {

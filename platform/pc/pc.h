@@ -46,6 +46,8 @@ struct pc_regs {
 // unless the adapter is a plain CGA), FEh multitasker video buffer (answered only when a
 // shadow buffer is switched on). Unknown functions leave the registers as they were.
 void pc_int10(pc_regs& r);
+// The same call with the four general registers given and the answer returned.
+pc_regs pc_int10_call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
 
 // INT 16h, keyboard BIOS. 00h: wait for a key, AX = scan code << 8 | ASCII. 01h: ZF clear and
 // AX = the waiting key (not removed) when one waits, ZF set otherwise.

@@ -343,3 +343,13 @@ pc_screen_view pc_view() {
 uint64_t pc_generation() { return pc_m.generation; }
 
 void pc_touch() { pc_changed(); }
+
+pc_regs pc_int10_call(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+    pc_regs r;
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.dx = dx;
+    pc_int10(r);
+    return r;
+}

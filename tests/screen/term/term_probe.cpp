@@ -18,15 +18,6 @@ void put(int row, int col, const char* text, uint8_t attr) {
     pc_touch();
 }
 
-void bios(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
-    pc_regs r;
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
-    pc_int10(r);
-}
-
 }  // namespace
 
 int main(int, char** argv) {
@@ -39,15 +30,15 @@ int main(int, char** argv) {
     put(3, 2, bot, 0x1F);
     put(5, 2, "REVERSE", 0x70);
     put(6, 2, "\x18\x19 arrows \x0E note", 0x07);
-    bios(0x0200, 0, 0, 0x0913);  // cursor at row 10, column 20 (counted from 1)
-    bios(0x0100, 0, 0x0007, 0);  // block cursor
+    pc_int10_call(0x0200, 0, 0, 0x0913);  // cursor at row 10, column 20 (counted from 1)
+    pc_int10_call(0x0100, 0, 0x0007, 0);  // block cursor
     for (int n = 0;; ++n) {
         uint16_t k = pc_key_wait();
         char line[40];
         std::snprintf(line, sizeof line, "KEY %04X   ", k);
         put(8, 2, line, 0x07);
         if ((k & 0xFF) == 'q') break;
-        bios(0x0100, 0, 0x0607, 0);  // underline cursor after the first key
+        pc_int10_call(0x0100, 0, 0x0607, 0);  // underline cursor after the first key
     }
     return 0;
 }

@@ -6,16 +6,6 @@
 
 namespace {
 
-pc_regs call10(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    pc_regs r;
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
-    pc_int10(r);
-    return r;
-}
-
 struct PcVideo : ::testing::Test {
     void SetUp() override {
         unsetenv("QZ_VGA");
@@ -35,8 +25,8 @@ TEST_F(PcVideo, ModeSetGetAndGeometry) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.mode));
-        call10(0x0000 | c.mode);
-        pc_regs r = call10(0x0F00);
+        pc_int10_call(0x0000 | c.mode);
+        pc_regs r = pc_int10_call(0x0F00);
         EXPECT_EQ(r.al(), c.mode);
         EXPECT_EQ(r.ah(), c.cols);
         EXPECT_EQ(r.bh(), 0);
@@ -56,29 +46,29 @@ TEST_F(PcVideo, ModeSetClearsTheScreenAndHomesTheCursor) {
     uint8_t* mem = pc_video_ptr(0xB800);
     mem[0] = 'A';
     mem[1] = 0x1F;
-    call10(0x0200, 0, 0, 0x0A05);
-    call10(0x0003);
+    pc_int10_call(0x0200, 0, 0, 0x0A05);
+    pc_int10_call(0x0003);
     EXPECT_EQ(mem[0], ' ');
     EXPECT_EQ(mem[1], 0x07);
-    pc_regs r = call10(0x0300);
+    pc_regs r = pc_int10_call(0x0300);
     EXPECT_EQ(r.dx, 0);
 }
 
 TEST_F(PcVideo, UnknownModeLeavesTheModeAsItWas) {
-    call10(0x0054);
-    EXPECT_EQ(call10(0x0F00).al(), 3);
+    pc_int10_call(0x0054);
+    EXPECT_EQ(pc_int10_call(0x0F00).al(), 3);
 }
 
 TEST_F(PcVideo, SiteExtendedModeFromTheEnvironment) {
     setenv("QZ_VGA", "54,43,132", 1);
     pc_reset();
     unsetenv("QZ_VGA");
-    call10(0x0054);
+    pc_int10_call(0x0054);
     pc_screen_view v = pc_view();
     EXPECT_EQ(v.mode, 0x54);
     EXPECT_EQ(v.rows, 43);
     EXPECT_EQ(v.cols, 132);
-    EXPECT_EQ(call10(0x0F00).ah(), 132);
+    EXPECT_EQ(pc_int10_call(0x0F00).ah(), 132);
     // A value of six characters or fewer names no mode.
     setenv("QZ_VGA", "54,0,0", 1);
     pc_reset();
@@ -93,8 +83,8 @@ TEST_F(PcVideo, CursorShapeRoundTrip) {
     } cases[] = {{6, 7, false}, {0, 7, false}, {11, 12, false}, {16, 0, true}, {0x20, 7, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << int(c.start) << "-" << int(c.end));
-        call10(0x0100, 0, uint16_t(c.start << 8 | c.end));
-        pc_regs r = call10(0x0300);
+        pc_int10_call(0x0100, 0, uint16_t(c.start << 8 | c.end));
+        pc_regs r = pc_int10_call(0x0300);
         EXPECT_EQ(r.ch(), c.start);
         EXPECT_EQ(r.cl(), c.end);
         EXPECT_EQ(pc_view().cursor_hidden, c.hidden);
@@ -102,16 +92,16 @@ TEST_F(PcVideo, CursorShapeRoundTrip) {
 }
 
 TEST_F(PcVideo, CursorPositionIsKeptPerPage) {
-    call10(0x0200, 0x0000, 0, 0x0304);  // page 0: row 3, column 4
-    call10(0x0200, 0x0100, 0, 0x0506);  // page 1: row 5, column 6
-    EXPECT_EQ(call10(0x0300, 0x0000).dx, 0x0304);
-    EXPECT_EQ(call10(0x0300, 0x0100).dx, 0x0506);
-    call10(0x0501);
+    pc_int10_call(0x0200, 0x0000, 0, 0x0304);  // page 0: row 3, column 4
+    pc_int10_call(0x0200, 0x0100, 0, 0x0506);  // page 1: row 5, column 6
+    EXPECT_EQ(pc_int10_call(0x0300, 0x0000).dx, 0x0304);
+    EXPECT_EQ(pc_int10_call(0x0300, 0x0100).dx, 0x0506);
+    pc_int10_call(0x0501);
     pc_screen_view v = pc_view();
     EXPECT_EQ(v.cursor_row, 5);
     EXPECT_EQ(v.cursor_col, 6);
     EXPECT_EQ(v.cells, pc_video_ptr(0xB800, 0x1000));
-    EXPECT_EQ(call10(0x0F00).bh(), 1);
+    EXPECT_EQ(pc_int10_call(0x0F00).bh(), 1);
 }
 
 TEST_F(PcVideo, EgaInformationAnsweredUnlessPlainCga) {
@@ -121,7 +111,7 @@ TEST_F(PcVideo, EgaInformationAnsweredUnlessPlainCga) {
     } cases[] = {{pc_adapter::vga, true}, {pc_adapter::mono, true}, {pc_adapter::cga, false}};
     for (const auto& c : cases) {
         pc_reset(pc_config{c.adapter, 3, false});
-        pc_regs r = call10(0x1200, 0x0010, 0xFFFF);
+        pc_regs r = pc_int10_call(0x1200, 0x0010, 0xFFFF);
         EXPECT_EQ(r.cx != 0xFFFF, c.answers) << int(c.adapter);
     }
 }
@@ -136,7 +126,7 @@ TEST_F(PcVideo, MonoAdapterStartsInMode7AtB000) {
 
 TEST_F(PcVideo, StartModeIsTheOneFoundAtStart) {
     pc_reset(pc_config{pc_adapter::cga, 1, false});
-    EXPECT_EQ(call10(0x0F00).al(), 1);
+    EXPECT_EQ(pc_int10_call(0x0F00).al(), 1);
     EXPECT_EQ(pc_view().cols, 40);
 }
 
@@ -204,49 +194,49 @@ std::string row_text(int row) {
 }
 
 void teletype(const char* text) {
-    for (const char* p = text; *p; ++p) call10(uint16_t(0x0E00 | uint8_t(*p)));
+    for (const char* p = text; *p; ++p) pc_int10_call(uint16_t(0x0E00 | uint8_t(*p)));
 }
 
 TEST_F(PcVideo, TeletypeControlsAndScrolling) {
     teletype("ab\bc\rX\n");
     EXPECT_EQ(row_text(0), "Xc");
-    pc_regs r = call10(0x0300);
+    pc_regs r = pc_int10_call(0x0300);
     EXPECT_EQ(r.dh(), 1);
     EXPECT_EQ(r.dl(), 1);  // LF keeps the column
     // Fill to the bottom line and go one past: the screen moves up by one line.
-    call10(0x0200, 0, 0, 0x1800);
-    call10(0x0920, 0x001E, 80);  // bottom line blue on yellow
+    pc_int10_call(0x0200, 0, 0, 0x1800);
+    pc_int10_call(0x0920, 0x001E, 80);  // bottom line blue on yellow
     teletype("last\r\n");
     EXPECT_EQ(row_text(23), "last");
     EXPECT_EQ(row_text(24), "");
     EXPECT_EQ(pc_view().cells[(24 * 80) * 2 + 1], 0x1E);  // new line takes the attribute at the cursor
     EXPECT_EQ(row_text(0), "");  // the line below "Xc" is now the top one
     // A line that runs past the last column wraps.
-    call10(0x0200, 0, 0, 0x0000);
-    for (int i = 0; i < 81; ++i) call10(0x0E00 | 'w');
+    pc_int10_call(0x0200, 0, 0, 0x0000);
+    for (int i = 0; i < 81; ++i) pc_int10_call(0x0E00 | 'w');
     EXPECT_EQ(row_text(0), std::string(80, 'w'));
     EXPECT_EQ(row_text(1), "w");
 }
 
 TEST_F(PcVideo, ScrollWindowAndCharacterServices) {
     for (int row = 0; row < 5; ++row) {
-        call10(0x0200, 0, 0, uint16_t(row << 8));
-        call10(uint16_t(0x0900 | ('0' + row)), 0x0007, 10);
+        pc_int10_call(0x0200, 0, 0, uint16_t(row << 8));
+        pc_int10_call(uint16_t(0x0900 | ('0' + row)), 0x0007, 10);
     }
-    call10(0x0602, 0x7000, 0x0100, 0x0304);  // rows 1-3, columns 0-4, up by 2
+    pc_int10_call(0x0602, 0x7000, 0x0100, 0x0304);  // rows 1-3, columns 0-4, up by 2
     EXPECT_EQ(row_text(1), "3333311111");
     EXPECT_EQ(row_text(2), "     22222");
     EXPECT_EQ(row_text(3), "     33333");
     EXPECT_EQ(pc_view().cells[(3 * 80) * 2 + 1], 0x70);
-    call10(0x0701, 0x0700, 0x0000, 0x0009);  // row 0 down by 1 within itself: blanked
+    pc_int10_call(0x0701, 0x0700, 0x0000, 0x0009);  // row 0 down by 1 within itself: blanked
     EXPECT_EQ(row_text(0), "");
-    call10(0x0200, 0, 0, 0x0407);
-    pc_regs r = call10(0x0800);
+    pc_int10_call(0x0200, 0, 0, 0x0407);
+    pc_regs r = pc_int10_call(0x0800);
     EXPECT_EQ(r.al(), '4');
     EXPECT_EQ(r.ah(), 0x07);
     // A run of cells stops at the end of the page.
-    call10(0x0200, 0, 0, 0x184F);
-    call10(0x0900 | '!', 0x0007, 500);
+    pc_int10_call(0x0200, 0, 0, 0x184F);
+    pc_int10_call(0x0900 | '!', 0x0007, 500);
     EXPECT_EQ(pc_view().cells[(25 * 80 - 1) * 2], '!');
     EXPECT_EQ(pc_video_ptr(0xB800)[25 * 80 * 2], ' ');
 }

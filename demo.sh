@@ -20,5 +20,5 @@ fi
 rm -rf demo
 build/bin/qz_fixture demo >/dev/null
 cd demo
-export DBPATH="$PWD" DBDATE=MDY2/ QZ_DRIVES="$PWD/qz-drives.conf"
+export DBPATH="$PWD" DBDATE=MDY2/ QZ_D=C QZ_DRIVES="$PWD/qz-drives.conf"
 exec ../build/bin/QZI01QBE QZI01 "${1:-1}" JOHN SMITH

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "sql/sql.h"
 
@@ -50,8 +51,13 @@ void default_exit(int exit_status) { std::exit(exit_status); }
 const char* rt_error_text(int code) {
   for (const message& m : messages)
     if (m.code == code) return m.text;
-  if (code < 0 && code > -1000)
-    if (const char* t = sql_error_text(code); t && *t) return t;
+  // The client's table answers its own codes, the -1xxx value errors it raises included
+  // (-1279 a value too long for its column); any other code gets the client's fallback
+  // text, which names no particular error.
+  if (code < 0) {
+    const char* t = sql_error_text(code);
+    if (t && *t && (code == SQL_ERR_ENGINE || std::strcmp(t, sql_error_text(SQL_ERR_ENGINE)) != 0)) return t;
+  }
   return "Unknown error.";
 }
 

@@ -22,7 +22,7 @@ TEST_F(FglRtError, StatusIsTheLow16BitsOfTheCode) {
 TEST_F(FglRtError, EveryErrorTheProgramCanMeetHasOurText) {
   for (int code : {-4401, -4501, -4503, -4505, -1110, -1141, -1107, -1109, -1111, -1112, -1133, -1134, -1142,
                    -1144, -1145, -1213, -1214, -1215, -1226, -201, -206, -217, -239, -268, -284, -310, -329,
-                   -349, -400, -404, -243, -244, -245, -240, -271, -289, -346}) {
+                   -349, -400, -404, -243, -244, -245, -240, -271, -289, -346, -236, -254, -324, -391, -1279, -999}) {
     std::string text = rt_error_text(code);
     EXPECT_FALSE(text.empty()) << code;
     EXPECT_NE(text, "Unknown error.") << code;

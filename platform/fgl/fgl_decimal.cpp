@@ -228,10 +228,14 @@ int dec_compare(const fgl_decimal& a, const fgl_decimal& b, bool* null) {
     return 0;
   }
   if (null) *null = false;
-  bool ovf = false;
-  fgl_decimal d = dec_sub(a, b, &ovf);
-  if (ovf) return a.coef < 0 ? -1 : 1;  // magnitudes this far apart differ in sign
-  return d.coef < 0 ? -1 : (d.coef > 0 ? 1 : 0);
+  // Integer parts first, then the fractions at the larger scale: no rescale of a whole
+  // coefficient, so values of any two scales compare without overflow.
+  i128 ai = a.coef / pow10(a.scale), bi = b.coef / pow10(b.scale);
+  if (ai != bi) return ai < bi ? -1 : 1;
+  int scale = std::max(a.scale, b.scale);
+  i128 af = (a.coef % pow10(a.scale)) * pow10(scale - a.scale);
+  i128 bf = (b.coef % pow10(b.scale)) * pow10(scale - b.scale);
+  return af < bf ? -1 : (af > bf ? 1 : 0);
 }
 
 #define DEC_OP(op)                                            \

@@ -147,6 +147,22 @@ TEST_F(FglDateDecimal, DecimalArithmeticIsExact) {
   EXPECT_TRUE(dec_mul(Dec("1.5"), Dec("1.5")) == Dec("2.25"));
   EXPECT_TRUE(Dec("2.50") == Dec("2.5"));
   EXPECT_TRUE(Dec("-1") < Dec("0.001"));
+  // Comparisons hold for values whose scales are far apart (no common scale fits 32 digits).
+  const std::string big = "1" + std::string(31, '0');
+  const std::string tiny = "0." + std::string(30, '0') + "1";
+  struct Order {
+    std::string a, b;
+    int sign;
+  } orders[] = {
+      {"0.1", big, -1}, {big, "0.1", 1},  {"-0.1", big, -1}, {"-" + big, "0.1", -1},
+      {tiny, big, -1},  {big, tiny, 1},   {"-0.5", "0.5", -1}, {"-0.5", "0", -1},
+      {"1.10", "1.1", 0}, {"-2.25", "-2.3", 1},
+  };
+  for (const Order& o : orders) {
+    bool null = true;
+    EXPECT_EQ(dec_compare(Dec(o.a.c_str()), Dec(o.b.c_str()), &null), o.sign) << o.a << " vs " << o.b;
+    EXPECT_FALSE(null);
+  }
 }
 
 TEST_F(FglDateDecimal, DecimalAssignRoundsAndChecksPrecision) {

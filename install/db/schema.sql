@@ -101,6 +101,13 @@ CREATE TABLE note_head (
 );
 CREATE INDEX note_head_doc ON note_head (od_label, od_file, od_doc_offset);
 
+-- The highest SERIAL number given in each table (by lower-case table name), kept by the
+-- SQL client so that a number is never given twice, also after its row was deleted.
+CREATE TABLE qz_serial (
+    tabname       CHAR(18) NOT NULL PRIMARY KEY,
+    last_serial   INTEGER  NOT NULL
+);
+
 -- The notes themselves: 10 lines of 50 characters without line ends; suppress "X" keeps a
 -- note from being printed. Rows are addressed by rowid.
 CREATE TABLE note_tail (

@@ -51,6 +51,28 @@ std::string QuotedName(const std::string& name) {
   return r + "\"";
 }
 
+bool MainTableExists(const std::string& table) {
+  Stmt st;
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(sql_client.db,
+                         "SELECT 1 FROM main.sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE",
+                         -1, &raw, nullptr) != SQLITE_OK) {
+    return false;
+  }
+  st.reset(raw);
+  sqlite3_bind_text(raw, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  return sqlite3_step(raw) == SQLITE_ROW;
+}
+
+std::string Literal(const std::string& text) {
+  std::string r = "'";
+  for (char ch : text) {
+    if (ch == '\'') r += '\'';
+    r += ch;
+  }
+  return r + "'";
+}
+
 // The SERIAL column of a table, or "".
 std::string SerialColumn(const std::string& table) {
   Stmt st;
@@ -82,10 +104,18 @@ int32_t AssignSerial(const std::string& table) {
   if (step != SQLITE_ROW) return step == SQLITE_DONE ? 0 : sql_engine_error(step, SQL_OP_INSERT);
   bool assign = sqlite3_column_type(st.get(), 0) == SQLITE_NULL || sqlite3_column_int64(st.get(), 0) == 0;
   sqlite3_int64 value = sqlite3_column_int64(st.get(), 0);
+  st.reset();
+  // A number once given is never given again, also after its row was deleted: the
+  // highest number given is kept in qz_serial (when the database has that table), so the
+  // next one is above it and above every number in the table.
+  bool keeps_high_water = MainTableExists("qz_serial");
+  std::string high_water =
+      keeps_high_water ? "(SELECT last_serial FROM main.qz_serial WHERE tabname = " + Literal(sql_lower(table)) + ")"
+                       : "0";
   if (assign) {
     Stmt up;
-    rc = Prepare("UPDATE " + t + " SET " + c + " = (SELECT coalesce(max(" + c + "), 0) + 1 FROM " + t +
-                     ") WHERE rowid = ?1 RETURNING " + c,
+    rc = Prepare("UPDATE " + t + " SET " + c + " = max((SELECT coalesce(max(" + c + "), 0) FROM " + t +
+                     "), coalesce(" + high_water + ", 0)) + 1 WHERE rowid = ?1 RETURNING " + c,
                  up, SQL_OP_INSERT);
     if (rc < 0) return rc;
     sqlite3_bind_int64(up.get(), 1, rowid);
@@ -95,22 +125,21 @@ int32_t AssignSerial(const std::string& table) {
     step = sqlite3_step(up.get());
     if (step != SQLITE_DONE) return sql_engine_error(step, SQL_OP_INSERT);
   }
+  if (keeps_high_water) {
+    Stmt keep;
+    rc = Prepare("INSERT INTO main.qz_serial (tabname, last_serial) VALUES (?1, ?2) ON CONFLICT (tabname)"
+                 " DO UPDATE SET last_serial = max(last_serial, excluded.last_serial)",
+                 keep, SQL_OP_INSERT);
+    if (rc < 0) return rc;
+    std::string name = sql_lower(table);
+    sqlite3_bind_text(keep.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(keep.get(), 2, value);
+    if ((rc = StepToEnd(keep.get(), SQL_OP_INSERT)) < 0) return rc;
+  }
   sql_comm_area.errd[1] = static_cast<int32_t>(value);
   return 0;
 }
 
-bool MainTableExists(const std::string& table) {
-  Stmt st;
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(sql_client.db,
-                         "SELECT 1 FROM main.sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE",
-                         -1, &raw, nullptr) != SQLITE_OK) {
-    return false;
-  }
-  st.reset(raw);
-  sqlite3_bind_text(raw, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-  return sqlite3_step(raw) == SQLITE_ROW;
-}
 
 // SELECT ... INTO TEMP: the new table gets the declared types of the selected columns
 // (CHAR(n), DATE, DECIMAL(p,s)), which CREATE TABLE ... AS SELECT would drop.

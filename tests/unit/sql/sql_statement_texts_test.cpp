@@ -300,6 +300,9 @@ TEST_F(SqlStatementTexts, PrintersAndNotes) {
   EXPECT_EQ(sql_comm_area.errd[2], 1);
   Exec(" delete from note_head where note_seq = ?", {sql_in_integer(note_seq)});
   EXPECT_EQ(Count("note_head"), 0);
+  // The document's next first note gets a new head number: a deleted one is never given again.
+  Exec(" insert into note_head values ( 0 , ? , ? , ? )", {sql_in_char(label), sql_in_char(file), sql_in_smallint(offset)});
+  EXPECT_EQ(sql_comm_area.errd[1], note_seq + 1);
 }
 
 }  // namespace

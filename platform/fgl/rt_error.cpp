@@ -46,6 +46,8 @@ const message messages[] = {
 };
 
 void default_exit(int exit_status) { std::exit(exit_status); }
+
+int rt_status_of(int32_t code) { return static_cast<int16_t>(static_cast<uint32_t>(code) & 0xFFFFu); }
 }  // namespace
 
 const char* rt_error_text(int code) {
@@ -75,7 +77,9 @@ void rt_fatal_error(const char* module, int line, int code) {
   if (rt_state.leave_screen) rt_state.leave_screen();
   std::fprintf(stderr, "Program stopped at \"%s\", line number %d.\n", module ? module : "", line);
   std::fprintf(stderr, "Run-time error number %d.\n%s\n", code, rt_error_text(code));
-  if (code <= -200 && code > -1000 && !sql_comm_area.message.empty())
+  // The client's own words on the failed statement (the database or column it concerns),
+  // when the error is the one the last SQL statement gave.
+  if (!sql_comm_area.message.empty() && rt_status_of(sql_comm_area.code) == code)
     std::fprintf(stderr, "%s\n", sql_comm_area.message.c_str());
   std::fflush(stderr);
   if (rt_state.close_database) rt_state.close_database();
@@ -86,7 +90,7 @@ void rt_fatal_error(const char* module, int line, int code) {
 }
 
 int rt_status_from_code(int32_t code) {
-  status = static_cast<int16_t>(static_cast<uint32_t>(code) & 0xFFFFu);
+  status = rt_status_of(code);
   return status;
 }
 

@@ -55,6 +55,26 @@ TEST_F(FglRtError, FatalReportAndPositionOfRuntimeRaisedErrors) {
             "Program stopped at \"scroll\", line number 88.\n"
             "Run-time error number -4503.\n"
             "A function returned the wrong number of values for its caller.\n");
+
+  // A failed statement's own message follows, whatever range its code is in; a stale one
+  // of another code does not.
+  struct Case {
+    int32_t sql_code;
+    int fatal_code;
+    bool shows_detail;
+  } cases[] = {{-329, -329, true}, {-1279, -1279, true}, {-206, -4401, false}};
+  for (const Case& c : cases) {
+    sql_comm_area.code = c.sql_code;
+    sql_comm_area.message = "detail of the statement";
+    ::testing::internal::CaptureStderr();
+    try {
+      rt_fatal_error({"qzmain", 5}, c.fatal_code);
+    } catch (const fgl_exit&) {
+    }
+    err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("detail of the statement") != std::string::npos, c.shows_detail) << c.sql_code << ": " << err;
+  }
+  sql_comm_area = sql_comm_record{};
 }
 
 // The real exit: screen left, database closed, status 1, report on standard error.

@@ -55,7 +55,10 @@ void term_terminal_display::open() {
         wide_colours_ = COLORS >= 16 && COLOR_PAIRS > 256;
     }
     const char* ss = tigetstr(const_cast<char*>("Ss"));
-    has_cursor_style_ = ss && ss != reinterpret_cast<const char*>(-1);
+    // tmux takes the cursor-style control from its panes whatever TERM says inside
+    // (its default TERM, "screen", does not list it) and passes it on to the outer terminal.
+    const char* in_tmux = std::getenv("TMUX");
+    has_cursor_style_ = (ss && ss != reinterpret_cast<const char*>(-1)) || (in_tmux && *in_tmux);
     struct sigaction sa{};
     sa.sa_handler = on_resize;
     sigemptyset(&sa.sa_mask);
@@ -63,14 +66,30 @@ void term_terminal_display::open() {
     draw();
 }
 
-void term_terminal_display::check_size(int rows, int cols) {
-    if (LINES >= rows && COLS >= cols) return;
+bool term_terminal_display::check_size(int rows, int cols) {
+    if (LINES >= rows && COLS >= cols) return true;
     int have_rows = LINES, have_cols = COLS;
-    finish();
-    std::fprintf(stderr, "%s: the terminal has %d rows of %d columns; this screen needs %d rows of %d columns.\n"
-                 "Make the terminal window larger and start the program again.\n",
-                 name_.c_str(), have_rows, have_cols, rows, cols);
-    std::exit(1);
+    char what[200];
+    std::snprintf(what, sizeof what, "the terminal has %d rows of %d columns; this screen needs %d rows of %d columns.",
+                  have_rows, have_cols, rows, cols);
+    if (!drawn_once_) {
+        // Too small from the start: nothing has happened yet, so the program stops.
+        finish();
+        std::fprintf(stderr, "%s: %s\nMake the terminal window larger and start the program again.\n",
+                     name_.c_str(), what);
+        std::exit(1);
+    }
+    // The window shrank, or the program switched to a larger text mode, while it runs:
+    // stopping now would lose the user's work, so the notice stands in for the screen
+    // until the window is large enough; keys go on reaching the program meanwhile.
+    erase();
+    attrset(A_NORMAL);
+    mvaddnstr(0, 0, (name_ + ": " + what).c_str(), COLS);
+    if (have_rows > 2) mvaddnstr(2, 0, "Make the terminal window larger to go on.", COLS);
+    curs_set(0);
+    size_ok_ = false;
+    refresh();
+    return false;
 }
 
 short term_terminal_display::colour_pair(uint8_t attr, unsigned* extra) {
@@ -91,7 +110,8 @@ short term_terminal_display::colour_pair(uint8_t attr, unsigned* extra) {
         if (fg & 8) *extra |= A_BOLD;
         pair = short(1 + f + 8 * b);
     }
-    if (pair < 256 && !(pairs_made_[pair / 8] & (1 << (pair % 8)))) {
+    // With 16 colours the pairs run from 1 to 256 (bright white on bright white).
+    if (pair <= 256 && pair < COLOR_PAIRS && !(pairs_made_[pair / 8] & (1 << (pair % 8)))) {
         init_pair(pair, f, b);
         pairs_made_[pair / 8] |= uint8_t(1 << (pair % 8));
     }
@@ -129,7 +149,13 @@ void term_terminal_display::draw() {
         clearok(curscr, TRUE);
     }
     pc_screen_view v = pc_view();
-    check_size(v.rows, v.cols);
+    if (!check_size(v.rows, v.cols)) {
+        drawn_generation_ = pc_generation();
+        last_draw_ms_ = now_ms();
+        return;
+    }
+    if (!size_ok_) clearok(curscr, TRUE);
+    size_ok_ = true;
     for (int r = 0; r < v.rows; ++r) {
         for (int c = 0; c < v.cols; ++c) {
             const uint8_t* cell = v.cells + (size_t(r) * v.cols + c) * 2;
@@ -146,6 +172,7 @@ void term_terminal_display::draw() {
     if (v.cursor_row < v.rows && v.cursor_col < v.cols) move(v.cursor_row, v.cursor_col);
     refresh();
     apply_cursor_shape(v);
+    drawn_once_ = true;
     drawn_generation_ = pc_generation();
     last_draw_ms_ = now_ms();
 }

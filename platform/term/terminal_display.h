@@ -25,7 +25,9 @@ public:
 
 private:
     void draw();
-    void check_size(int rows, int cols);
+    // True when the terminal can show rows x cols. Too small at the first picture: ends
+    // the program with a message; later: shows a notice in place of the screen.
+    bool check_size(int rows, int cols);
     void apply_cursor_shape(const pc_screen_view& v);
     short colour_pair(uint8_t attr, unsigned* extra);
     // Reads what the terminal has sent within timeout_ms (-1: wait) into in_; false on
@@ -37,6 +39,8 @@ private:
 
     std::string name_;
     bool open_ = false, suspended_ = false;
+    bool drawn_once_ = false;  // the first picture has been shown
+    bool size_ok_ = true;      // false while the notice of a too small terminal stands
     uint64_t drawn_generation_ = 0;
     long long last_draw_ms_ = 0;
     long long partial_since_ms_ = 0;

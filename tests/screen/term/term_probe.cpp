@@ -30,6 +30,7 @@ int main(int, char** argv) {
     put(3, 2, bot, 0x1F);
     put(5, 2, "REVERSE", 0x70);
     put(6, 2, "\x18\x19 arrows \x0E note", 0x07);
+    put(6, 24, "BRIGHT", 0xFF);  // bright white on bright white: the last colour pair
     pc_int10_call(0x0200, 0, 0, 0x0913);  // cursor at row 10, column 20 (counted from 1)
     pc_int10_call(0x0100, 0, 0x0007, 0);  // block cursor
     for (int n = 0;; ++n) {

@@ -22,9 +22,20 @@ wait_for() {
   return 1
 }
 
+# Waits until the pane's logged output holds the bytes (at most 5 s).
+wait_log() {
+  for _ in $(seq 50); do
+    grep -qF -- "$1" "$work/output" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The probe starts a moment late so that the pane's output is logged from its first byte.
 tm new-session -d -s probe -x 80 -y 25 \
-  "env -u QZ_KEYS -u QZ_PC LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color '$prog'; echo \$? > '$work/status'; sleep 30" \
+  "sleep 0.5; env -u QZ_KEYS -u QZ_PC LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color '$prog'; echo \$? > '$work/status'; sleep 30" \
   || fail "tmux did not start"
+tm pipe-pane -t probe -o "cat >> '$work/output'" || fail "the pane's output cannot be logged"
 wait_for "PROBE" || fail "the probe did not draw"
 
 pane=$(tm capture-pane -p -t probe)
@@ -44,17 +55,40 @@ for p in $sgr; do
 done
 [ $black = 1 ] && [ $grey = 1 ] || fail "reverse video: escapes were '$sgr'"
 
+# Attribute FFh: bright white on bright white, the last of the 256 colour pairs.
+line=$(tm capture-pane -p -e -t probe | grep -F "BRIGHT" | head -1)
+sgr=$(grep -oE $'\e\\[[0-9;]*m' <<<"${line%%BRIGHT*}" | tr -d '\033[m' | tr ';\n' '  ')
+fg=0; bg=0
+for p in $sgr; do
+  [ "$p" = 97 ] && fg=1
+  [ "$p" = 107 ] && bg=1
+done
+[ $fg = 1 ] && [ $bg = 1 ] || fail "bright colours: escapes were '$sgr'"
+
 pos=$(tm display-message -p -t probe '#{cursor_x},#{cursor_y}')
 [ "$pos" = "19,9" ] || fail "cursor at $pos, expected 19,9"
 
+# The cursor shape goes out as the terminal's cursor-style control: block first, then
+# the underline the probe sets after its first key.
+wait_log $'\e[2 q' || fail "the block cursor was not set"
 tm send-keys -t probe F1
 wait_for "KEY 3B00" || fail "F1 was not decoded"
+wait_log $'\e[4 q' || fail "the underline cursor was not set"
 tm send-keys -t probe Escape
 wait_for "KEY 011B" || fail "a lone Esc was not decoded"
 tm send-keys -t probe C-c
 wait_for "KEY 2E03" || fail "Ctrl-C did not arrive as a key"
 tm send-keys -t probe M-x
 wait_for "KEY 2D00" || fail "Alt-X was not decoded"
+# A window that shrinks while the program runs shows a notice and the program goes on;
+# grown again, the window shows the screen again.
+tm resize-window -t probe -x 70 -y 25
+wait_for "Make the terminal window larger to go on." || fail "no notice in a window too small"
+tm send-keys -t probe F2
+tm resize-window -t probe -x 80 -y 25
+wait_for "KEY 3C00" || fail "the screen did not come back, or F2 was lost, after the window grew"
+grep -qF "│ PROBE  │" <<<"$(tm capture-pane -p -t probe)" || fail "the box after the window grew"
+
 tm send-keys -t probe q
 for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.1; done
 [ -s "$work/status" ] || fail "the probe did not end"

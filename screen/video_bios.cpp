@@ -18,6 +18,11 @@ CursorLines CursorFor(int16_t mode, int16_t video_mode) {
     return video_mode == 7 ? mono[mode] : colour[mode];
 }
 
+// A BIOS video request that reads something of the display page in use.
+pc_regs PageRequest(uint8_t function) {
+    return pc_int10_call(uint16_t(function << 8), uint16_t(uint8_t(screen_state.screen_page) << 8));
+}
+
 }  // namespace
 
 void SetVideoMode(int16_t mode) {
@@ -37,28 +42,19 @@ void GetVideoMode(int16_t& mode_out, int16_t& page_out) {
 }
 
 void GetCursorPos(int16_t& col_out, int16_t& row_out) {
-    pc_regs r;
-    r.set_ah(0x03);
-    r.set_bh(uint8_t(screen_state.screen_page));
-    pc_int10(r);
+    pc_regs r = PageRequest(0x03);
     col_out = int16_t(r.dl() + 2 - screen_state.win_left);
     row_out = int16_t(r.dh() + 2 - screen_state.win_top);
 }
 
 void ReadCharAttr(int16_t& char_out, int16_t& attr_out) {
-    pc_regs r;
-    r.set_ah(0x08);
-    r.set_bh(uint8_t(screen_state.screen_page));
-    pc_int10(r);
+    pc_regs r = PageRequest(0x08);
     char_out = r.al();
     attr_out = r.ah();
 }
 
 void GetCursorShape(int16_t& start_out, int16_t& end_out) {
-    pc_regs r;
-    r.set_ah(0x03);
-    r.set_bh(uint8_t(screen_state.screen_page));
-    pc_int10(r);
+    pc_regs r = PageRequest(0x03);
     start_out = r.ch();
     end_out = r.cl();
 }

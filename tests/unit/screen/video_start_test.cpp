@@ -120,6 +120,16 @@ TEST_F(VideoServices, CursorPositionIsRelativeToWindowAndUnclamped) {
     EXPECT_EQ(row, -1);
 }
 
+TEST_F(VideoServices, ReadCharAttrGivesCellUnderCursor) {
+    screen_state.cur_attr = 0x1E;
+    PrintAt(7, 3, "Q");
+    GotoXY(7, 3);
+    int16_t ch = 0, attr = 0;
+    ReadCharAttr(ch, attr);
+    EXPECT_EQ(ch, 'Q');
+    EXPECT_EQ(attr, 0x1E);
+}
+
 TEST(ShadowBuffer, LaterOutputLandsInTheMultitaskersBuffer) {
     RecordingDisplay display;
     pc_set_display(&display);

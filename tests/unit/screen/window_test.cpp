@@ -131,6 +131,38 @@ TEST_F(Windows, WritePositionsAfterText) {
     }
 }
 
+TEST_F(Windows, PositionsOutsideWindowAreMovedIntoIt) {
+    // Window inside columns 21-40, rows 6-10; positions are kept as given, the hardware
+    // cursor and the text land inside the window.
+    struct { int16_t col, row; int hw_col, hw_row; } cases[] = {
+        {50, 9, 40, 10}, {-3, 2, 21, 7}, {5, 0, 25, 6}, {30, 30, 40, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row));
+        StartScreen(pc_config{});
+        FillPattern();
+        std::vector<uint8_t> before = ScreenBytes();
+        ASSERT_GE(OpenWindow(21, 6, 20, 5, "", nullptr, kFrame, kText), 0);
+        GotoXY(c.col, c.row);
+        EXPECT_EQ(window_table[1].cursor_col, c.col);
+        EXPECT_EQ(window_table[1].cursor_row, c.row);
+        EXPECT_EQ(pc_view().cursor_col + 1, c.hw_col);
+        EXPECT_EQ(pc_view().cursor_row + 1, c.hw_row);
+        int16_t col = c.col, row = c.row;
+        WriteText(col, row, "Z");
+        int z_col = c.col > 20 ? 40 : (c.col < 1 ? 21 : 20 + c.col);
+        int z_row = c.row > 5 ? 10 : (c.row < 1 ? 6 : 5 + c.row);
+        EXPECT_EQ(CellAt(z_col, z_row).ch, 'Z');
+        // Nothing outside the window changed.
+        std::vector<uint8_t> after = ScreenBytes();
+        for (int r = 1; r <= 25; ++r) {
+            for (int x = 1; x <= 80; ++x) {
+                if (r >= 6 && r <= 10 && x >= 21 && x <= 40) continue;
+                ASSERT_EQ(CellIn(after, x, r).ch, CellIn(before, x, r).ch) << x << "," << r;
+            }
+        }
+    }
+}
+
 TEST_F(Windows, OverlongTextIsCutAtTextLimit) {
     ASSERT_GE(OpenWindow(1, 1, 80, 25, "", nullptr, kFrame, kText), 0);
     std::string text(600, 'y');

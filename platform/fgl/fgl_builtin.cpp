@@ -2,6 +2,8 @@
 #include "fgl/fgl_builtin.h"
 
 #include "fgl/rt_error.h"
+#include "pc/pc.h"
+#include "sql/sql.h"
 
 #include <cerrno>
 #include <climits>
@@ -9,6 +11,8 @@
 rt_args_t rt_args;
 
 void rt_start(int argc, char** argv) {
+  // The screen stays current while a long statement runs (the search's wait message).
+  sql_set_progress_hook(pc_busy);
   rt_args.args.clear();
   for (int i = 0; i < argc && argv && argv[i]; ++i) rt_args.args.emplace_back(argv[i]);
 }

@@ -165,6 +165,11 @@ bool pc_key_waiting();
 // A pause that lets the display draw; the system's "wait" loops call it while they poll.
 void pc_sleep_ms(int ms);
 
+// Long work is in progress (a database search): the display shows what changed since it
+// last drew, at its bounded rate. A message written just before the work thus appears
+// while the work runs, not after it.
+void pc_busy();
+
 // Called at every exit path of a program (exit, fatal error, signal) by the display layer's
 // handlers; forwards to the display's finish() once.
 void pc_finish();

@@ -344,6 +344,10 @@ uint64_t pc_generation() { return pc_m.generation; }
 
 void pc_touch() { pc_changed(); }
 
+void pc_busy() {
+    if (pc_m.display) pc_m.display->changed();
+}
+
 pc_regs pc_int10_call(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
     pc_regs r;
     r.ax = ax;

@@ -184,3 +184,6 @@ void sql_close_database();
 
 // How long a statement waits for another program's lock before it fails (default 5000 ms).
 void sql_set_busy_timeout(int milliseconds);
+// A routine called now and then while a statement runs (every few thousand engine steps),
+// so that the screen stays current during a long search. Null: none.
+void sql_set_progress_hook(void (*hook)());

@@ -29,6 +29,7 @@ struct sql_client_state {
   std::map<std::string, sql_cursor_state> cursors;  // by lower-case name
   std::map<std::string, std::string> prepared;      // by lower-case name
   int busy_ms = 5000;
+  void (*progress_hook)() = nullptr;  // called while long statements run
   uint64_t snapshot_serial = 0;
 };
 extern sql_client_state sql_client;

@@ -135,6 +135,18 @@ std::string Literal(const std::string& text) {
   return r + "'";
 }
 
+int ProgressCallback(void*) {
+  if (sql_client.progress_hook) sql_client.progress_hook();
+  return 0;  // never interrupts the statement
+}
+
+// Every 20,000 virtual-machine steps: often enough for a 50 ms screen refresh, rare
+// enough to cost nothing measurable.
+void InstallProgressHook() {
+  sqlite3_progress_handler(sql_client.db, sql_client.progress_hook ? 20000 : 0,
+                           sql_client.progress_hook ? ProgressCallback : nullptr, nullptr);
+}
+
 bool Exec(const std::string& sql) {
   return sqlite3_exec(sql_client.db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -250,6 +262,7 @@ int32_t sql_open_database(const std::string& name) {
   sql_client.path = found;
   sqlite3_busy_timeout(db, sql_client.busy_ms);
   sqlite3_extended_result_codes(db, 1);
+  InstallProgressHook();
   // A file that is not a database fails here, at the first read.
   if (!Exec("PRAGMA journal_mode = WAL") || !Exec("SELECT count(*) FROM main.sqlite_master")) {
     std::string msg = sqlite3_errmsg(db);
@@ -275,6 +288,11 @@ void sql_close_database() {
   if (sql_client.db) sqlite3_close_v2(sql_client.db);
   sql_client.db = nullptr;
   sql_client.path.clear();
+}
+
+void sql_set_progress_hook(void (*hook)()) {
+  sql_client.progress_hook = hook;
+  if (sql_client.db) InstallProgressHook();
 }
 
 void sql_set_busy_timeout(int milliseconds) {

@@ -247,6 +247,7 @@ bool term_terminal_display::peek_key(uint16_t* key) {
 }
 
 void term_terminal_display::changed() {
+    if (pc_generation() == drawn_generation_) return;
     if (now_ms() - last_draw_ms_ >= redraw_interval_ms) draw();
 }
 

@@ -267,4 +267,24 @@ TEST_F(SqlClient, LockPastTheTimeoutFailsCleanly) {
   EXPECT_EQ(sql_comm_area.errd[1], 1);
 }
 
+int progress_calls = 0;
+void CountProgress() { ++progress_calls; }
+
+// A long statement calls the progress routine while it runs (the screen refreshes there),
+// and its result is not disturbed by it.
+TEST_F(SqlClient, LongStatementCallsTheProgressRoutine) {
+  Open(kSmallSchema);
+  progress_calls = 0;
+  sql_set_progress_hook(CountProgress);
+  int32_t n = 0;
+  ASSERT_EQ(sql_select_into(" select count ( * ) from ( with recursive c ( x ) as ( select 1 union all"
+                            " select x + 1 from c where x < 200000 ) select x from c )",
+                            {}, {sql_integer(&n)}),
+            0)
+      << sql_comm_area.message;
+  sql_set_progress_hook(nullptr);
+  EXPECT_EQ(n, 200000);
+  EXPECT_GT(progress_calls, 0);
+}
+
 }  // namespace

@@ -88,8 +88,11 @@ scr_prompt_result scr_prompt_line(const fgl_text& text, char* var, std::size_t w
             break;
         }
         if (key == scr_key_ctrl_c) {
+            // An interrupted prompt answers nothing: a text kept from an earlier answer
+            // must not pass for what the user entered now.
             interrupt();
             r.interrupted = true;
+            if (var) fgl_char_assign(var, width, "");
             break;
         }
         if (key == scr_key_enter || key == opt.accept_key) {

@@ -39,8 +39,9 @@ struct scr_prompt_result {
 // PROMPT text FOR CHAR var [ON KEY (keys)]: the text on the prompt line, then one key.
 // A character key is stored in var (CHAR(width) in var[width + 1]); Enter stores nothing,
 // so var comes back NULL; an ON KEY key ends the prompt with var unchanged and is
-// reported in .key; other function and cursor keys are ignored. var may be null for
-// "press any key". The prompt line is cleared when the prompt ends.
+// reported in .key; Ctrl-C (with DEFER INTERRUPT) ends it with var NULL and int_flag 1;
+// other function and cursor keys are ignored. var may be null for "press any key". The
+// prompt line is cleared when the prompt ends.
 scr_prompt_result scr_prompt_char(const fgl_text& text, char* var, std::size_t width,
                                   std::initializer_list<int> on_keys = {});
 template <std::size_t N>
@@ -51,7 +52,8 @@ scr_prompt_result scr_prompt_char(const fgl_text& text, fgl_char<N>& var,
 
 // PROMPT text FOR var [ON KEY (keys)]: a line of up to width characters after the text
 // (Left, Right, Home, End, Backspace, Del, Ins), ended by Enter or the accept key; var
-// gets what was typed. An ON KEY key ends it at once with var unchanged.
+// gets what was typed. An ON KEY key ends it at once with var unchanged; Ctrl-C (with
+// DEFER INTERRUPT) ends it with var NULL and int_flag 1.
 scr_prompt_result scr_prompt_line(const fgl_text& text, char* var, std::size_t width,
                                   std::initializer_list<int> on_keys = {});
 template <std::size_t N>

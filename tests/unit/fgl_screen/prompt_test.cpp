@@ -66,4 +66,14 @@ TEST_F(FglScreenTest, PromptForLineEditsAndEndsOnEnterOrOnKey) {
     r = scr_prompt_line(">", kept, {scr_key_esc});
     EXPECT_EQ(r.key, scr_key_esc);
     EXPECT_EQ(std::string(kept.clipped().s), "old");
+
+    // Ctrl-C answers nothing: the text of an earlier answer is not taken for a new one
+    fgl_char<74> earlier = "invoice";
+    Type("abc");
+    Keys({k_ctrl_c});
+    r = scr_prompt_line(">", earlier, {scr_key_esc});
+    EXPECT_TRUE(r.interrupted);
+    EXPECT_EQ(r.key, 0);
+    EXPECT_EQ(int_flag, 1);
+    EXPECT_STREQ(earlier.c_str(), "");
 }

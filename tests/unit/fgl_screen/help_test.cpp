@@ -2,6 +2,8 @@
 // the screen back afterwards, and missing files or messages reported.
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 
 #include "dos/dos.h"
 #include "screen_test_fixture.h"
@@ -63,4 +65,28 @@ TEST_F(FglScreenTest, LongHelpIsShownPageByPage) {
     EXPECT_EQ(RowAtWait(2, 2).substr(0, 9), "\xB3 line 41");
     EXPECT_NE(RowAtWait(2, 23).find("Press any key to continue."), std::string::npos);
     EXPECT_EQ(display.keys.size(), 0u);
+}
+
+// The hit list's help names every key the hit list acts on, and no other: each line of
+// message 100 that starts at column 3 gives its keys before the gap to the explanation.
+TEST_F(FglScreenTest, HitListHelpNamesExactlyTheHitListKeys) {
+    std::ifstream in(fs::path(QZ_SOURCE_DIR) / "install" / "QZ" / "FRM" / "QZ_XXX.HLP", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    help_file h;
+    std::string error;
+    ASSERT_EQ(help_parse(text, h, error), 0) << error;
+    ASSERT_TRUE(h.messages.count(100));
+    std::set<std::string> named;
+    for (const std::string& line : h.messages[100]) {
+        if (line.size() < 3 || line[0] != ' ' || line[1] != ' ' || line[2] == ' ') continue;
+        size_t gap = line.find("   ", 2);
+        if (gap == std::string::npos) continue;  // a sentence, not a key line
+        std::istringstream keys(line.substr(2, gap - 2));
+        for (std::string k; keys >> k;)
+            if (k != "/" && k != "or") named.insert(k);
+    }
+    const std::set<std::string> hit_list_keys = {"Up", "Down", "PgUp", "PgDn", "Home", "End", "F10", "F9", "B",
+                                                 "b", "Space", "F5", "F4", "F6", "Ctrl-D", "F1", "Esc", "F3"};
+    EXPECT_EQ(named, hit_list_keys);
+    EXPECT_LE(h.messages[100].size(), 20u);  // one page of the help window
 }

@@ -41,7 +41,7 @@ bool is_name(std::string_view s) {
 // A whole decimal number in 1 .. limit; -1 otherwise.
 int small_number(std::string_view s, int limit) {
     std::string t = trim(s);
-    if (t.empty() || t.size() > 4) return -1;
+    if (t.empty() || t.size() > 5) return -1;  // 32767 has five digits
     int v = 0;
     for (char c : t) {
         if (!std::isdigit(static_cast<unsigned char>(c))) return -1;

@@ -77,6 +77,32 @@ TEST_F(FglFormTest, MalformedFormsAreRefusedWithTheirLine) {
     }
 }
 
+TEST_F(FglFormTest, SizesAndHelpNumbersTakeTheirWholeRange) {
+    struct Case {
+        const char* help;
+        const char* type;
+        bool ok;
+    } cases[] = {
+        {"1", "CHAR(1)", true},
+        {"32767", "CHAR(32767)", true},
+        {"10000", "CHAR(12345)", true},
+        {"32768", "CHAR(1)", false},
+        {"1", "CHAR(32768)", false},
+        {"1", "CHAR(000001)", false},
+    };
+    for (const Case& c : cases) {
+        std::string text = std::string("[form]\nhelp = ") + c.help + "\n[screen]\n[a ]\n[end]\n[fields]\na = x " +
+                           c.type + "\n";
+        form_file f;
+        std::string error;
+        EXPECT_EQ(form_parse(text, f, error), c.ok ? 0 : scr_err_form_bad) << c.help << " " << c.type << ": " << error;
+        if (c.ok) {
+            EXPECT_EQ(f.help, std::stoi(c.help));
+            EXPECT_EQ(f.fields.at(0).type.length, std::stoi(std::string(c.type).substr(5)));
+        }
+    }
+}
+
 TEST_F(FglFormTest, AFormOpensItsWindowWithLayoutAndFields) {
     WriteForm(good_form);
     UseDrive(root);

@@ -159,6 +159,8 @@ TEST_F(FglConstructTest, HostileInputIsOnlyEverSearchedFor) {
         {"{ x", 1},
         {"*\" or \"1\"=\"1", 0},
         {"=*", 0},
+        {"sm?th", 1},   // a "?" inside a value is never taken for a placeholder
+        {"=sm?th", 0},
         {"*", 4},
     };
     for (const Case& c : cases) {

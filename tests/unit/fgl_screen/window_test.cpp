@@ -138,3 +138,47 @@ TEST_F(FglScreenTest, LeavingScreenModePutsTheCursorOnTheBottomLineAndKeepsItsSh
     EXPECT_EQ(v.cursor_col, 0);
     EXPECT_TRUE(v.cursor_hidden);
 }
+
+// Texts that end exactly in a window's last column are drawn whole, and nothing beyond it.
+TEST_F(FglScreenTest, DisplayThatExactlyReachesTheLastColumnIsDrawnWhole) {
+    struct Case {
+        const char* what;
+        int row, col, rows, cols;
+        bool border;
+        int at_row, at_col;
+        std::string text;
+    } cases[] = {
+        {"hit counter", 7, 2, 16, 78, false, 16, 53, "[        1] of [       20]"},
+        {"key line of the frame", 2, 2, 23, 78, true, 23, 1, std::string(77, '-') + "|"},
+        {"search text", 10, 3, 6, 76, true, 4, 1, "[" + std::string(74, 's') + "]"},
+        {"bottom right of the screen", 1, 1, 25, 80, false, 25, 1, std::string(79, '-') + "|"},
+    };
+    for (const Case& c : cases) {
+        scr_reset();
+        ASSERT_EQ(win_open("w", c.row, c.col, c.rows, c.cols, {.border = c.border}), 0) << c.what;
+        ASSERT_EQ(scr_display_at(c.at_row, c.at_col, c.text), 0) << c.what << ": " << scr_last_error();
+        int screen_row = c.row + c.at_row - 1, last = c.col + c.cols - 1;
+        std::string shown = Row(screen_row).substr(size_t(c.col + c.at_col - 2), c.text.size());
+        EXPECT_EQ(shown, c.text) << c.what;
+        if (last < 80) {
+            EXPECT_EQ(Char(screen_row, last + 1), c.border ? 0xB3 : ' ') << c.what;
+        }
+    }
+}
+
+// On the hit list's counter row, which is its message line too, MESSAGE "" blanks the
+// whole row: the arrow in column 1 and the counter up to the last column.
+TEST_F(FglScreenTest, EmptyMessageBlanksTheWholeMessageLine) {
+    opt_message_line(scr_last());
+    ASSERT_EQ(win_open("rows", 7, 2, 16, 78, {.colour = scr_yellow, .message_line = scr_last(),
+                                              .prompt_line = scr_last()}), 0);
+    scr_display_at(16, 1, std::string(1, '\x19'));
+    scr_display_at(16, 46, "Record ");
+    scr_display_at(16, 53, {"[", "        3", "] of [", "       40", "]"});
+    scr_message("Please wait while database is being read . . . ");
+    EXPECT_EQ(Row(22).substr(1), "Please wait while database is being read . . .");  // the counter went too
+    scr_display_at(16, 53, "[        3] of [       40]");
+    ASSERT_EQ(scr_message(""), 0);
+    EXPECT_EQ(Row(22), "");
+    EXPECT_EQ(Attr(22, 79), 0x0E);  // blanked in the window's colour
+}

@@ -1,6 +1,12 @@
-// The scrolling hit list over the hit table (two or more hits of a search).
+// The query hit list over the hit table (two or more hits of a search): the frame with its
+// title, key line, headings and rules, the list window with the counter row, and the key
+// loop that moves through the hits, marks them for batch processing and views them.
 #pragma once
 
-// Lists the hits of the pass; opens the hit list's frame window on its first call of a run
-// and sets hitlist_open to 1 then.
+// Lists the hits of the pass until Esc or F3. Opens the frame window "hitlist_frame" on its
+// first call of a run and sets hitlist_open to 1 then; later calls only make it current.
 int HitList(int nargs);
+
+// The text search over the hits (F6). Returns with the query list's state, row texts and
+// frame header as they were before it.
+int SearchHits(int nargs);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "fgl/fgl_date.h"
 #include "fgl/fgl_decimal.h"
@@ -22,6 +23,18 @@ int RereadHit(int nargs);
 // (number, of field01's type): views the current hit by its document type.
 int ViewHit(int nargs);
 int ViewCurrentHit(int nargs);
+
+// The scrolling list's callbacks (front/scroll.h), over the build's row layout.
+// (hit INTEGER, slot SMALLINT) RETURNING INTEGER: fetches hit number `hit` of the current
+// list (list_mode 1 "dcurs", 2 "tcurs") and formats it into hit_rows[slot]; 0, or the
+// fetch's nonzero status (100 for no such hit) with the slot left as it was.
+int FetchHitRow(int nargs);
+// (slot SMALLINT): draws hit_rows[slot] at row `slot`, normally or in reverse.
+int ShowHitRow(int nargs);
+int ShowHitRowReverse(int nargs);
+// (n SMALLINT): moves the page up to n hits back or on, the cursor keeping its row.
+int ScrollHitsBack(int nargs);
+int ScrollHitsForward(int nargs);
 
 // One row of the hit table, laid out like the application's document table. A field
 // column's value is held in the member of its type.
@@ -59,3 +72,9 @@ void PushHitField(const QueryModuleParams& p, const HitRecord& h, int field);
 // Records the result of the fetch that just filled `hit`, for RereadHit, and checks it like
 // every 4GL statement (a negative code stops the program). Returns the code.
 int32_t NoteHitFetch(int32_t rc, rt_where at);
+// FETCH ABSOLUTE hit on "dcurs" into hit_rowid and the hit record, noted and checked as
+// above. Returns the code (100: no such hit).
+int32_t FetchQueryHit(int32_t hit, rt_where at);
+// The row text of the hit record for the list: the 2-character mark, then the build's row
+// items, each at its display width (before the LET into the 78-character slot).
+std::string HitRowText(const QueryModuleParams& p, const HitRecord& h, const char* mark);

@@ -1,0 +1,256 @@
+// The query hit list: the frame window (title, key line, headings, rules) that stays open
+// for the rest of the run once drawn, and the list window with its counter row that each
+// hit list opens over the frame's middle and closes again.
+#include "front/hit_list.h"
+
+#include <string>
+
+#include "fgl/fgl_builtin.h"
+#include "fgl/fgl_call.h"
+#include "fgl/fgl_char.h"
+#include "fgl/fgl_using.h"
+#include "fgl/help_file.h"
+#include "fgl/rt_error.h"
+#include "fgl/scr_statements.h"
+#include "fgl/value_stack.h"
+#include "fgl/win_window.h"
+#include "front/batch_flags.h"
+#include "front/batch_marks.h"
+#include "front/cursor_hooks.h"
+#include "front/keys_getkey.h"
+#include "front/query_module.h"
+#include "front/qzglobal.h"
+#include "front/qzmain.h"
+#include "front/scroll.h"
+#include "front/shell_hooks.h"
+#include "sql/sql.h"
+
+#define HL_AT (rt_where{qz_params.module_name, __LINE__})
+
+namespace {
+
+constexpr char kArrowDown = 25;
+constexpr char kArrowUp = 24;
+constexpr int kCtrlD = 4;
+
+void Check(int32_t rc, rt_where at) {
+    rt_status_from_code(rc);
+    rt_check_status(at);
+}
+
+// The hit list's own state while it runs.
+struct HitListState {
+    int16_t key = 0;
+    int16_t direction = 0;
+    char arrow = kArrowDown;
+    char last_flag = ' ';  // the flag of the last space, "B" or "b" of this list
+    int16_t counter_row = 16;
+    char reply_char[2] = "";
+};
+HitListState hl;
+
+std::string Rule() { return std::string(39, '\xC4'); }
+
+void OpenFrame() {
+    win_attributes a;
+    a.border = true;
+    a.colour = scr_yellow;
+    a.message_line = scr_last(2);
+    a.prompt_line = scr_last(2);
+    Check(win_open("hitlist_frame", 2, 2, 23, 78, a), HL_AT);
+    qz_app.hitlist_open = 1;
+    for (int i = 0; i < qz_query.field_head_count; ++i) {
+        const FieldHeading& h = qz_query.field_heads[i];
+        if (h.heading_col <= 0) continue;
+        Check(scr_display_at(3, h.heading_col, fgl_clipped(h.line1)), HL_AT);
+        Check(scr_display_at(4, h.heading_col, fgl_clipped(h.line2)), HL_AT);
+    }
+    Check(scr_display_at(3, 76, "Pgs"), HL_AT);
+    Check(scr_display_at(5, 1, {Rule(), Rule()}), HL_AT);
+    Check(scr_display_at(22, 1, {Rule(), Rule()}), HL_AT);
+}
+
+void OpenRows() {
+    win_attributes a;
+    a.colour = scr_yellow;
+    a.message_line = scr_last();
+    a.prompt_line = scr_last();
+    Check(win_open("hitlist_rows", 7, 2, 16, 78, a), HL_AT);
+}
+
+fgl_text HitNumber(int32_t n) { return fgl_using(n, "########&"); }
+
+void ShowCounter() {
+    Check(scr_display_at(hl.counter_row, 46, "Record "), HL_AT);
+    Check(scr_display_at(hl.counter_row, 53,
+                         {"[", HitNumber(qz_query.cur_hit), "] of [", HitNumber(qz_query.hit_count), "]"}),
+          HL_AT);
+}
+
+void ShowArrow() { Check(scr_display_at(hl.counter_row, 1, std::string(1, hl.arrow)), HL_AT); }
+
+void ShowMarker() { Check(scr_display_at(qz_query.cursor_row, 2, " ", scr_reverse), HL_AT); }
+
+// F4, F5, F6 and F9 are no keys of an image application in builds that offer such
+// applications.
+bool BatchKeysOffered() {
+    if (!qz_params.image_app_keys) return true;
+    fgl_char<12> app = qz_app.cur_application;
+    return app != fgl_text("QZIMG") && app.sub(1, 3) != fgl_text("QZG");
+}
+
+// ViewDocument(mode, field01 of the hit record), field01 at its own type.
+void ViewHitDocument(int16_t mode) {
+    int saved = vs_depth();
+    vs_push_c_short(mode);
+    PushHitField(qz_params, qm.hit, 1);
+    ViewDocument(2);
+    vs_set_depth(saved);
+}
+
+// Re-reads the highlighted hit and views it with the viewer of `mode`.
+void RereadAndView(int16_t mode) {
+    FetchQueryHit(qz_query.cur_hit, HL_AT);
+    if (fgl_call<int32_t>(RereadHit)) {
+        fgl_call_void(LookUpJukebox);
+        ViewHitDocument(mode);
+    }
+}
+
+// Space, "B" or "b": the mark of the highlighted hit, its row again in reverse, then one
+// row on in the list's direction.
+void MarkAndMove(char flag) {
+    hl.last_flag = flag;
+    char f[2] = {flag, '\0'};
+    fgl_call_void(SetBatchMark, f, qz_query.cur_hit);
+    fgl_call_void(FetchHitRow, qz_query.cur_hit, qz_query.cursor_row);
+    fgl_call_void(ShowHitRowReverse, qz_query.cursor_row);
+    if (hl.direction == qm.dir_down)
+        fgl_call_void(NextRow);
+    else
+        fgl_call_void(PreviousRow);
+}
+
+void ActOnKey(int16_t key) {
+    const bool batch_keys = BatchKeysOffered();
+    if (key == qm.key_f1) {
+        builtin_showhelp(100);
+    } else if (key == qm.key_f4) {
+        if (batch_keys && qz_query.batch_ok) fgl_call_void(RunBatch);
+    } else if (key == qm.key_f5) {
+        if (batch_keys && qz_query.batch_ok) {
+            char f[2] = {hl.last_flag, '\0'};
+            fgl_call_void(MarkAllBatch, f);
+            fgl_call_void(ShowFirstPage);
+        }
+    } else if (key == qm.key_f6) {
+        if (batch_keys) {
+            fgl_call_void(SearchHits);
+            Check(win_current("hitlist_rows"), HL_AT);
+            ShowCounter();
+        }
+    } else if (key == qm.key_f9) {
+        if (batch_keys && qz_app.graphic_app) RereadAndView(1);
+    } else if (key == qm.key_f10) {
+        if (qz_params.view_by_doc_type) {
+            FetchQueryHit(qz_query.cur_hit, HL_AT);
+            fgl_call_void(ViewCurrentHit);
+            ShowCounter();
+        } else {
+            RereadAndView(0);
+        }
+    } else if (key == qm.key_space) {
+        if (qz_query.batch_ok) MarkAndMove(' ');
+    } else if (key == qm.key_b_upper || key == qm.key_b_lower) {
+        if (qz_query.batch_ok) MarkAndMove('B');
+    } else if (key == qm.key_up) {
+        fgl_call_void(PreviousRow);
+        hl.direction = qm.dir_up;
+    } else if (key == qm.key_down) {
+        fgl_call_void(NextRow);
+        hl.direction = qm.dir_down;
+    } else if (key == qm.key_pgup) {
+        fgl_call_void(PreviousPage);
+        hl.direction = qm.dir_up;
+    } else if (key == qm.key_pgdn) {
+        fgl_call_void(NextPage);
+        hl.direction = qm.dir_down;
+    } else if (key == qm.key_home) {
+        fgl_call_void(ShowFirstPage);
+        hl.direction = qm.dir_down;
+    } else if (key == qm.key_end) {
+        Check(scr_message("Please wait while database is being read . . . "), HL_AT);
+        fgl_call_void(ShowLastPage);
+        Check(scr_message(""), HL_AT);
+        ShowCounter();
+        hl.direction = qm.dir_up;
+    } else if (key == kCtrlD) {
+        win_attributes a;
+        a.colour = scr_white;
+        Check(win_open("exiter_window", 1, 1, 25, 79, a), HL_AT);
+        Check(win_clear("exiter_window"), HL_AT);
+        fgl_call_void(RunExiter);
+        Check(win_close("exiter_window"), HL_AT);
+    }
+}
+
+// After every key: the arrow turns at the ends of the list, then the counter's hit number,
+// the arrow and the cursor marker are written again.
+void CloseKey() {
+    if (qz_query.cur_hit == 1) hl.direction = qm.dir_down;
+    if (qz_query.cur_hit == qz_query.hit_count) hl.direction = qm.dir_up;
+    hl.arrow = hl.direction == qm.dir_down ? kArrowDown : kArrowUp;
+    Check(scr_display_at(hl.counter_row, 54, HitNumber(qz_query.cur_hit)), HL_AT);
+    ShowArrow();
+    ShowMarker();
+}
+
+}  // namespace
+
+int HitList(int) {
+    if (qz_app.hitlist_open == 0)
+        OpenFrame();
+    else
+        Check(win_current("hitlist_frame"), HL_AT);
+    fgl_call_void(ShowHitListHeader, "H");
+    OpenRows();
+    Check(scr_message("Please wait while database is being searched . . . "), HL_AT);
+
+    hl = HitListState{};
+    qz_query.page_size = 15;
+    hl.direction = qm.dir_down;
+    qz_query.batch_ok = fgl_call<int16_t>(CreateBatchFlags, qz_query.hit_count) ? 1 : 0;
+    if (!qz_query.batch_ok)
+        Check(scr_prompt_char("Not enough resources for Batch Process.  Press any key to continue.",
+                              hl.reply_char, 1)
+                  .status,
+              HL_AT);
+    fgl_call_void(CursorOff);
+    Check(sql_open_cursor("dcurs"), HL_AT);
+    Check(scr_message(""), HL_AT);
+    fgl_call_void(ShowFirstPage);
+
+    hl.arrow = kArrowDown;
+    hl.last_flag = ' ';
+    hl.counter_row = int16_t(qz_query.page_size + 1);
+    ShowCounter();
+    ShowArrow();
+    ShowMarker();
+    hl.key = fgl_call<int16_t>(GetKey);
+
+    while (hl.key != qm.key_esc && hl.key != qm.key_f3) {
+        ActOnKey(hl.key);
+        CloseKey();
+        hl.key = fgl_call<int16_t>(GetKey);
+    }
+
+    if (qz_query.batch_ok) fgl_call_void(FreeBatchFlags);
+    fgl_call_void(CursorOn);
+    Check(sql_close_cursor("dcurs"), HL_AT);
+    Check(win_close("hitlist_rows"), HL_AT);
+    return 0;
+}
+
+// The text search over the hits comes with the viewer's search in one document; until then
+// F6 leaves the list as it was.
+int SearchHits(int) { return 0; }

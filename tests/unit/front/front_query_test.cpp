@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -207,6 +208,35 @@ std::string Row(int r) {
         s += char(v.cells[(size_t(r - 1) * size_t(v.cols) + size_t(c)) * 2]);
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
+}
+
+TEST_F(FrontQueryTest, AuditProblemsAreReportedOverTheScreen) {
+    // Each problem writes its text at the console cursor; the 4GL entry's problems then
+    // wait for a key, an unknown id given to WriteAudit does not. No record is written.
+    ASSERT_EQ(sql_execute_text(" delete from audit_trail"), 0);
+    struct Case {
+        std::function<void()> call;
+        int row;
+        const char* text;
+        bool waits;
+    } cases[] = {
+        {[] { fgl_call_void(AuditTrail, int16_t(2), "VIEW", 7, "QZI01"); }, 2,
+         "<Audit trail ERROR, not enough arguments: 4> Press space bar to continue.", true},
+        {[] { fgl_call_void(AuditTrail, int16_t(2), "ENTER", 7, "QZI01", "x"); }, 1,
+         "Invalid audit ID: 16", true},
+        {[] { WriteAudit(2, 16, 7, "QZI01", "x"); }, 1, "Invalid auditID: 16", false},
+        {[] { WriteAudit(2, -1, 7, "QZI01", "x"); }, 1, "Invalid auditID: -1", false},
+    };
+    for (const Case& c : cases) {
+        pc_reset();
+        scr_reset();
+        pc_key_push(0x3920);
+        c.call();
+        EXPECT_EQ(Row(c.row), c.text);
+        EXPECT_EQ(pc_key_waiting(), !c.waits) << c.text;
+        while (pc_key_waiting()) dos_con_getch();
+    }
+    EXPECT_EQ(Count(" select count ( * ) from audit_trail"), 0);
 }
 
 TEST_F(FrontQueryTest, ViewDocumentWritesItsRecordWhateverTheMode) {

@@ -43,6 +43,7 @@ const message messages[] = {
     {RT_ERR_INTEGER_RANGE, "A value is too large for an INTEGER."},
     {RT_ERR_DECIMAL_RANGE, "A value has more digits than its DECIMAL declaration allows."},
     {RT_ERR_DIVIDE_BY_ZERO, "A number was divided by zero."},
+    {RT_ERR_SUBSCRIPT, "An array subscript is outside the array's dimensions."},
 };
 
 void default_exit(int exit_status) { std::exit(exit_status); }

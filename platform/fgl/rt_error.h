@@ -47,6 +47,7 @@ enum : int {
   RT_ERR_INTEGER_RANGE = -1215,
   RT_ERR_DECIMAL_RANGE = -1226,
   RT_ERR_DIVIDE_BY_ZERO = -1202,
+  RT_ERR_SUBSCRIPT = -1326,
 };
 
 // Our text for an error number; "Unknown error." for one we have no text for.

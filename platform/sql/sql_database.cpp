@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sql/sql_client_state.h"
@@ -151,6 +153,23 @@ bool Exec(const std::string& sql) {
   return sqlite3_exec(sql_client.db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// The first statements on a new connection: while another program is switching the
+// same file to WAL or recovering its log, SQLite answers "busy" here without waiting in
+// the busy handler. Such an answer is waited out (up to the busy timeout), so that two
+// programs started at the same moment both open the database.
+bool ExecWaitingOutBusy(const std::string& sql) {
+  auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    int rc = sqlite3_exec(sql_client.db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    int primary = rc & 0xFF;
+    if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) return false;
+    auto waited = std::chrono::steady_clock::now() - start;
+    if (waited >= std::chrono::milliseconds(sql_client.busy_ms)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 // The check expression of one column, or "" when SQLite's own storage is enough.
 std::string ColumnCheck(const std::string& col, const DeclaredType& t) {
   std::string c = "NEW." + Quoted(col);
@@ -264,7 +283,8 @@ int32_t sql_open_database(const std::string& name) {
   sqlite3_extended_result_codes(db, 1);
   InstallProgressHook();
   // A file that is not a database fails here, at the first read.
-  if (!Exec("PRAGMA journal_mode = WAL") || !Exec("SELECT count(*) FROM main.sqlite_master")) {
+  if (!ExecWaitingOutBusy("PRAGMA journal_mode = WAL") ||
+      !ExecWaitingOutBusy("SELECT count(*) FROM main.sqlite_master")) {
     std::string msg = sqlite3_errmsg(db);
     sql_close_database();
     return sql_set_result(SQL_ERR_NO_DATABASE, "Database " + found + " cannot be used (" + msg + ").");

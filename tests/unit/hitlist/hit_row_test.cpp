@@ -102,4 +102,37 @@ TEST_F(HitRowFetchTest, FourDigitYearsOutgrowTheRow) {
     date_set_format(*date_parse_dbdate("MDY2/"));
 }
 
+TEST_F(HitRowFetchTest, CallbacksTakeExactlyTheirArguments) {
+    // The fatal-error exit closes the database, so nothing else follows in this test.
+    struct Case {
+        const char* what;
+        fgl_function fn;
+        int nargs;
+    } bad[] = {
+        {"FetchHitRow", FetchHitRow, 1},       {"FetchHitRow", FetchHitRow, 3},
+        {"ShowHitRow", ShowHitRow, 0},         {"ShowHitRow", ShowHitRow, 2},
+        {"ShowHitRowReverse", ShowHitRowReverse, 0},
+        {"ShowHitRowReverse", ShowHitRowReverse, 2},
+        {"ScrollHitsBack", ScrollHitsBack, 0}, {"ScrollHitsBack", ScrollHitsBack, 2},
+        {"ScrollHitsForward", ScrollHitsForward, 0},
+        {"ScrollHitsForward", ScrollHitsForward, 2},
+    };
+    for (const Case& c : bad) {
+        int saved = vs_depth();
+        for (int i = 0; i < c.nargs; ++i) vs_push_c_short(1);
+        testing::internal::CaptureStderr();
+        try {
+            c.fn(c.nargs);
+            ADD_FAILURE() << c.what << " ran with " << c.nargs << " arguments";
+        } catch (const ProgramExit& e) {
+            EXPECT_EQ(e.status, 1) << c.what;
+        }
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("-4501"), std::string::npos)
+            << c.what << " with " << c.nargs;
+        vs_set_depth(saved);
+        rt_reset();
+        rt_set_exit_hook(ThrowExit);
+    }
+}
+
 }  // namespace

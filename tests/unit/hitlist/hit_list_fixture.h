@@ -79,6 +79,24 @@ protected:
         ASSERT_EQ(fgl_call<int32_t>(SelectHits), 1) << where;
         ASSERT_EQ(sql_open_cursor("dcurs"), 0);
     }
+    // Calls fn with `nargs` arguments and expects the fatal argument-count error (-4501)
+    // and exit status 1. The fatal-error exit closes the database, so callers do this last.
+    static void ExpectArgCountError(const char* what, fgl_function fn, int nargs) {
+        int saved = vs_depth();
+        for (int i = 0; i < nargs; ++i) vs_push_c_short(1);
+        testing::internal::CaptureStderr();
+        try {
+            fn(nargs);
+            ADD_FAILURE() << what << " ran with " << nargs << " arguments";
+        } catch (const ProgramExit& e) {
+            EXPECT_EQ(e.status, 1) << what;
+        }
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("-4501"), std::string::npos)
+            << what << " with " << nargs << " arguments";
+        vs_set_depth(saved);
+        rt_reset();
+        rt_set_exit_hook(ThrowExit);
+    }
     static std::string* dir_;
 };
 inline std::string* HitListTest::dir_ = nullptr;

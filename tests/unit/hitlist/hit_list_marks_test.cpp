@@ -99,24 +99,14 @@ TEST_F(BatchMarkTest, ArgumentCountsAndHitsOutsideTheList) {
     EXPECT_EQ(TableMark(2), "QZI01");
     // The fatal-error exit closes the database, so the counts come last.
     struct Case {
+        const char* what;
         fgl_function fn;
         int nargs;
-    } bad[] = {{SetBatchMark, 1}, {SetBatchMark, 3}, {MarkAllBatch, 0}, {MarkAllBatch, 2}};
-    for (const Case& c : bad) {
-        int saved = vs_depth();
-        for (int i = 0; i < c.nargs; ++i) vs_push_c_string("B");
-        testing::internal::CaptureStderr();
-        try {
-            c.fn(c.nargs);
-            ADD_FAILURE() << "no error for " << c.nargs << " arguments";
-        } catch (const ProgramExit& e) {
-            EXPECT_EQ(e.status, 1);
-        }
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("-4501"), std::string::npos);
-        vs_set_depth(saved);
-        rt_reset();
-        rt_set_exit_hook(ThrowExit);
-    }
+    } bad[] = {{"SetBatchMark", SetBatchMark, 1},
+               {"SetBatchMark", SetBatchMark, 3},
+               {"MarkAllBatch", MarkAllBatch, 0},
+               {"MarkAllBatch", MarkAllBatch, 2}};
+    for (const Case& c : bad) ExpectArgCountError(c.what, c.fn, c.nargs);
 }
 
 }  // namespace

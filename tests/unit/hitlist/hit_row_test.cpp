@@ -117,22 +117,7 @@ TEST_F(HitRowFetchTest, CallbacksTakeExactlyTheirArguments) {
         {"ScrollHitsForward", ScrollHitsForward, 0},
         {"ScrollHitsForward", ScrollHitsForward, 2},
     };
-    for (const Case& c : bad) {
-        int saved = vs_depth();
-        for (int i = 0; i < c.nargs; ++i) vs_push_c_short(1);
-        testing::internal::CaptureStderr();
-        try {
-            c.fn(c.nargs);
-            ADD_FAILURE() << c.what << " ran with " << c.nargs << " arguments";
-        } catch (const ProgramExit& e) {
-            EXPECT_EQ(e.status, 1) << c.what;
-        }
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("-4501"), std::string::npos)
-            << c.what << " with " << c.nargs;
-        vs_set_depth(saved);
-        rt_reset();
-        rt_set_exit_hook(ThrowExit);
-    }
+    for (const Case& c : bad) ExpectArgCountError(c.what, c.fn, c.nargs);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // Batch marks: the flag store and hittable's application column after single marks and
 // after marking or clearing all hits, and the two kept in step when the store fails.
 #include <set>
+#include <vector>
 
 #include "front/batch_marks.h"
+#include "front/hit_list.h"
 #include "hit_list_fixture.h"
 
 namespace {
 
-constexpr uint16_t kSpaceKey = 0x3920;
+constexpr uint16_t kSpaceKey = 0x3920, kBKey = 0x3042, kLowerBKey = 0x3062, kF5Key = 0x3F00,
+                   kEscKey = 0x011B;
 
 class BatchMarkTest : public HitListTest {
 protected:
@@ -107,6 +110,34 @@ TEST_F(BatchMarkTest, ArgumentCountsAndHitsOutsideTheList) {
                {"MarkAllBatch", MarkAllBatch, 0},
                {"MarkAllBatch", MarkAllBatch, 2}};
     for (const Case& c : bad) ExpectArgCountError(c.what, c.fn, c.nargs);
+}
+
+TEST_F(BatchMarkTest, MarkKeysOfTheHitListReachTheTable) {
+    // Each list starts on hit 1 with the direction down; F5 shows the first page again.
+    struct Case {
+        const char* keys;
+        std::vector<uint16_t> script;
+        std::set<int32_t> marked;
+    } cases[] = {
+        {"B b", {kBKey, kLowerBKey}, {1, 2}},
+        {"F5 first", {kF5Key}, {}},
+        {"B F5", {kBKey, kF5Key}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+        {"B F5 space", {kBKey, kF5Key, kSpaceKey}, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+        {"B space F5", {kBKey, kSpaceKey, kF5Key}, {}},
+    };
+    fgl_call_void(LoadFieldHeadings);
+    for (const Case& c : cases) {
+        sql_execute_text(" drop table hittable");
+        Search("(qzi01.field01 >= 1001)");
+        for (uint16_t k : c.script) pc_key_push(k);
+        pc_key_push(kEscKey);
+        fgl_call_void(HitList);
+        // The list has freed its store and closed its cursor; the table keeps the marks for
+        // the batch run.
+        ASSERT_EQ(sql_open_cursor("dcurs"), 0);
+        for (int32_t i = 1; i <= qz_query.hit_count; ++i)
+            EXPECT_EQ(TableMark(i), c.marked.count(i) ? "BATCH" : "QZI01") << c.keys << ", hit " << i;
+    }
 }
 
 }  // namespace

@@ -355,7 +355,6 @@ int FetchHitRow(int nargs) {
     vs_check_arg_count(nargs, 2);
     int16_t slot = vs_pop_short();
     int32_t hit = vs_pop_long();
-    char* row = RowSlot(slot, QM_AT);
     const char* mark = "  ";
     char flag[3] = "  ";
     int32_t rc;
@@ -379,7 +378,9 @@ int FetchHitRow(int nargs) {
             return 1;
         }
     }
-    fgl_let_store(QM_AT, row, 78, HitRowText(qz_params, qm.hit, mark));
+    // The slot is looked at only by the LET, so a fetch outside the list answers its status
+    // whatever the slot.
+    fgl_let_store(QM_AT, RowSlot(slot, QM_AT), 78, HitRowText(qz_params, qm.hit, mark));
     vs_push_c_long(0);
     return 1;
 }

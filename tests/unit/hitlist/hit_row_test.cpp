@@ -87,6 +87,21 @@ TEST_F(HitRowFetchTest, AHitOutsideTheListLeavesTheSpareSlot) {
     }
 }
 
+TEST_F(HitRowFetchTest, ASlotOutsideTheRowsStopsOnlyTheLet) {
+    Search("(qzi01.field01 = 1001)");
+    qz_query.list_mode = 1;
+    // No hit, no LET: the fetch's status comes back whatever the slot.
+    EXPECT_EQ(fgl_call<int32_t>(FetchHitRow, 3, int16_t(17)), 100);
+    testing::internal::CaptureStderr();
+    try {
+        fgl_call_void(FetchHitRow, 1, int16_t(0));
+        ADD_FAILURE() << "a row was stored in slot 0";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.status, 1);
+    }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("-1326"), std::string::npos);
+}
+
 TEST_F(HitRowFetchTest, FourDigitYearsOutgrowTheRow) {
     Search("(qzi01.field01 = 1001)");
     qz_query.list_mode = 1;

@@ -79,23 +79,34 @@ protected:
         ASSERT_EQ(fgl_call<int32_t>(SelectHits), 1) << where;
         ASSERT_EQ(sql_open_cursor("dcurs"), 0);
     }
-    // Calls fn with `nargs` arguments and expects the fatal argument-count error (-4501)
-    // and exit status 1. The fatal-error exit closes the database, so callers do this last.
-    static void ExpectArgCountError(const char* what, fgl_function fn, int nargs) {
+    // Runs `run` and expects it to stop the program with exit status 1 and the run-time error
+    // `code` on the error stream. The fatal-error exit closes the database, so callers do
+    // this last.
+    template <class Run>
+    static void ExpectFatal(const std::string& what, Run run, const char* code) {
         int saved = vs_depth();
-        for (int i = 0; i < nargs; ++i) vs_push_c_short(1);
         testing::internal::CaptureStderr();
         try {
-            fn(nargs);
-            ADD_FAILURE() << what << " ran with " << nargs << " arguments";
+            run();
+            ADD_FAILURE() << what << ": the program went on";
         } catch (const ProgramExit& e) {
             EXPECT_EQ(e.status, 1) << what;
         }
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("-4501"), std::string::npos)
-            << what << " with " << nargs << " arguments";
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(code), std::string::npos)
+            << what << ": no error " << code;
         vs_set_depth(saved);
         rt_reset();
         rt_set_exit_hook(ThrowExit);
+    }
+    // fn called with `nargs` arguments: the fatal argument-count error.
+    static void ExpectArgCountError(const char* what, fgl_function fn, int nargs) {
+        ExpectFatal(
+            std::string(what) + " with " + std::to_string(nargs) + " arguments",
+            [&] {
+                for (int i = 0; i < nargs; ++i) vs_push_c_short(1);
+                fn(nargs);
+            },
+            "-4501");
     }
     static std::string* dir_;
 };

@@ -92,28 +92,14 @@ TEST_F(HitRowFetchTest, ASlotOutsideTheRowsStopsOnlyTheLet) {
     qz_query.list_mode = 1;
     // No hit, no LET: the fetch's status comes back whatever the slot.
     EXPECT_EQ(fgl_call<int32_t>(FetchHitRow, 3, int16_t(17)), 100);
-    testing::internal::CaptureStderr();
-    try {
-        fgl_call_void(FetchHitRow, 1, int16_t(0));
-        ADD_FAILURE() << "a row was stored in slot 0";
-    } catch (const ProgramExit& e) {
-        EXPECT_EQ(e.status, 1);
-    }
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("-1326"), std::string::npos);
+    ExpectFatal("a row stored in slot 0", [] { fgl_call_void(FetchHitRow, 1, int16_t(0)); }, "-1326");
 }
 
 TEST_F(HitRowFetchTest, FourDigitYearsOutgrowTheRow) {
     Search("(qzi01.field01 = 1001)");
     qz_query.list_mode = 1;
     date_set_format(*date_parse_dbdate("MDY4/"));
-    testing::internal::CaptureStderr();
-    try {
-        fgl_call_void(FetchHitRow, 1, int16_t(1));
-        ADD_FAILURE() << "an 80-character row was stored";
-    } catch (const ProgramExit& e) {
-        EXPECT_EQ(e.status, 1);
-    }
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("-4401"), std::string::npos);
+    ExpectFatal("an 80-character row", [] { fgl_call_void(FetchHitRow, 1, int16_t(1)); }, "-4401");
     date_set_format(*date_parse_dbdate("MDY2/"));
 }
 

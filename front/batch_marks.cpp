@@ -17,11 +17,6 @@
 
 namespace {
 
-void Check(int32_t rc, rt_where at) {
-    rt_status_from_code(rc);
-    rt_check_status(at);
-}
-
 // The flag as the store keeps it: its first character, a NULL flag as a blank.
 char FlagChar(const char* flag) { return flag[0] == '\0' ? ' ' : flag[0]; }
 
@@ -34,7 +29,7 @@ void MarkText(const char* flag, char (&mark)[13]) {
 }
 
 void UpdateHitRow(const char* mark) {
-    Check(sql_execute_text(" update hittable set application = ? where hittable . rowid = ?",
+    rt_check(sql_execute_text(" update hittable set application = ? where hittable . rowid = ?",
                            {sql_in_char(mark), sql_in_integer(qm.hit_rowid)}),
           QM_AT);
 }
@@ -70,7 +65,7 @@ int MarkAllBatch(int nargs) {
     char mark[13];
     MarkText(flag, mark);
     if (stored == qz_query.hit_count) {
-        Check(sql_execute_text(" update hittable set application = ?", {sql_in_char(mark)}), QM_AT);
+        rt_check(sql_execute_text(" update hittable set application = ?", {sql_in_char(mark)}), QM_AT);
         return 0;
     }
     // Only the hits whose flag was stored take the new mark in the table.

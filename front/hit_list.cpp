@@ -33,11 +33,6 @@ constexpr char kArrowDown = 25;
 constexpr char kArrowUp = 24;
 constexpr int kCtrlD = 4;
 
-void Check(int32_t rc, rt_where at) {
-    rt_status_from_code(rc);
-    rt_check_status(at);
-}
-
 // The hit list's own state while it runs.
 struct HitListState {
     int16_t key = 0;
@@ -57,17 +52,17 @@ void OpenFrame() {
     a.colour = scr_yellow;
     a.message_line = scr_last(2);
     a.prompt_line = scr_last(2);
-    Check(win_open("hitlist_frame", 2, 2, 23, 78, a), HL_AT);
+    rt_check(win_open("hitlist_frame", 2, 2, 23, 78, a), HL_AT);
     qz_app.hitlist_open = 1;
     for (int i = 0; i < qz_query.field_head_count; ++i) {
         const FieldHeading& h = qz_query.field_heads[i];
         if (h.heading_col <= 0) continue;
-        Check(scr_display_at(3, h.heading_col, fgl_clipped(h.line1)), HL_AT);
-        Check(scr_display_at(4, h.heading_col, fgl_clipped(h.line2)), HL_AT);
+        rt_check(scr_display_at(3, h.heading_col, fgl_clipped(h.line1)), HL_AT);
+        rt_check(scr_display_at(4, h.heading_col, fgl_clipped(h.line2)), HL_AT);
     }
-    Check(scr_display_at(3, 76, "Pgs"), HL_AT);
-    Check(scr_display_at(5, 1, {Rule(), Rule()}), HL_AT);
-    Check(scr_display_at(22, 1, {Rule(), Rule()}), HL_AT);
+    rt_check(scr_display_at(3, 76, "Pgs"), HL_AT);
+    rt_check(scr_display_at(5, 1, {Rule(), Rule()}), HL_AT);
+    rt_check(scr_display_at(22, 1, {Rule(), Rule()}), HL_AT);
 }
 
 void OpenRows() {
@@ -75,21 +70,21 @@ void OpenRows() {
     a.colour = scr_yellow;
     a.message_line = scr_last();
     a.prompt_line = scr_last();
-    Check(win_open("hitlist_rows", 7, 2, 16, 78, a), HL_AT);
+    rt_check(win_open("hitlist_rows", 7, 2, 16, 78, a), HL_AT);
 }
 
 fgl_text HitNumber(int32_t n) { return fgl_using(n, "########&"); }
 
 void ShowCounter() {
-    Check(scr_display_at(hl.counter_row, 46, "Record "), HL_AT);
-    Check(scr_display_at(hl.counter_row, 53,
+    rt_check(scr_display_at(hl.counter_row, 46, "Record "), HL_AT);
+    rt_check(scr_display_at(hl.counter_row, 53,
                          {"[", HitNumber(qz_query.cur_hit), "] of [", HitNumber(qz_query.hit_count), "]"}),
           HL_AT);
 }
 
-void ShowArrow() { Check(scr_display_at(hl.counter_row, 1, std::string(1, hl.arrow)), HL_AT); }
+void ShowArrow() { rt_check(scr_display_at(hl.counter_row, 1, std::string(1, hl.arrow)), HL_AT); }
 
-void ShowMarker() { Check(scr_display_at(qz_query.cursor_row, 2, " ", scr_reverse), HL_AT); }
+void ShowMarker() { rt_check(scr_display_at(qz_query.cursor_row, 2, " ", scr_reverse), HL_AT); }
 
 // F4, F5, F6 and F9 are no keys of an image application in builds that offer such
 // applications.
@@ -146,7 +141,7 @@ void ActOnKey(int16_t key) {
     } else if (key == qm.key_f6) {
         if (batch_keys) {
             fgl_call_void(SearchHits);
-            Check(win_current("hitlist_rows"), HL_AT);
+            rt_check(win_current("hitlist_rows"), HL_AT);
             ShowCounter();
         }
     } else if (key == qm.key_f9) {
@@ -179,18 +174,18 @@ void ActOnKey(int16_t key) {
         fgl_call_void(ShowFirstPage);
         hl.direction = qm.dir_down;
     } else if (key == qm.key_end) {
-        Check(scr_message("Please wait while database is being read . . . "), HL_AT);
+        rt_check(scr_message("Please wait while database is being read . . . "), HL_AT);
         fgl_call_void(ShowLastPage);
-        Check(scr_message(""), HL_AT);
+        rt_check(scr_message(""), HL_AT);
         ShowCounter();
         hl.direction = qm.dir_up;
     } else if (key == kCtrlD) {
         win_attributes a;
         a.colour = scr_white;
-        Check(win_open("exiter_window", 1, 1, 25, 79, a), HL_AT);
-        Check(win_clear("exiter_window"), HL_AT);
+        rt_check(win_open("exiter_window", 1, 1, 25, 79, a), HL_AT);
+        rt_check(win_clear("exiter_window"), HL_AT);
         fgl_call_void(RunExiter);
-        Check(win_close("exiter_window"), HL_AT);
+        rt_check(win_close("exiter_window"), HL_AT);
     }
 }
 
@@ -200,7 +195,7 @@ void CloseKey() {
     if (qz_query.cur_hit == 1) hl.direction = qm.dir_down;
     if (qz_query.cur_hit == qz_query.hit_count) hl.direction = qm.dir_up;
     hl.arrow = hl.direction == qm.dir_down ? kArrowDown : kArrowUp;
-    Check(scr_display_at(hl.counter_row, 54, HitNumber(qz_query.cur_hit)), HL_AT);
+    rt_check(scr_display_at(hl.counter_row, 54, HitNumber(qz_query.cur_hit)), HL_AT);
     ShowArrow();
     ShowMarker();
 }
@@ -211,23 +206,23 @@ int HitList(int) {
     if (qz_app.hitlist_open == 0)
         OpenFrame();
     else
-        Check(win_current("hitlist_frame"), HL_AT);
+        rt_check(win_current("hitlist_frame"), HL_AT);
     fgl_call_void(ShowHitListHeader, "H");
     OpenRows();
-    Check(scr_message("Please wait while database is being searched . . . "), HL_AT);
+    rt_check(scr_message("Please wait while database is being searched . . . "), HL_AT);
 
     hl = HitListState{};
     qz_query.page_size = 15;
     hl.direction = qm.dir_down;
     qz_query.batch_ok = fgl_call<int16_t>(CreateBatchFlags, qz_query.hit_count) ? 1 : 0;
     if (!qz_query.batch_ok)
-        Check(scr_prompt_char("Not enough resources for Batch Process.  Press any key to continue.",
+        rt_check(scr_prompt_char("Not enough resources for Batch Process.  Press any key to continue.",
                               hl.reply_char, 1)
                   .status,
               HL_AT);
     fgl_call_void(CursorOff);
-    Check(sql_open_cursor("dcurs"), HL_AT);
-    Check(scr_message(""), HL_AT);
+    rt_check(sql_open_cursor("dcurs"), HL_AT);
+    rt_check(scr_message(""), HL_AT);
     fgl_call_void(ShowFirstPage);
 
     hl.arrow = kArrowDown;
@@ -246,8 +241,8 @@ int HitList(int) {
 
     if (qz_query.batch_ok) fgl_call_void(FreeBatchFlags);
     fgl_call_void(CursorOn);
-    Check(sql_close_cursor("dcurs"), HL_AT);
-    Check(win_close("hitlist_rows"), HL_AT);
+    rt_check(sql_close_cursor("dcurs"), HL_AT);
+    rt_check(win_close("hitlist_rows"), HL_AT);
     return 0;
 }
 

@@ -31,12 +31,6 @@ namespace {
 
 char reply_char[2];
 
-int Check(int32_t rc, rt_where at) {
-    rt_status_from_code(rc);
-    rt_check_status(at);
-    return status;
-}
-
 fgl_decimal ToFglDecimal(const sql_decimal& d) {
     fgl_decimal v;
     v.coef = d.units;
@@ -98,7 +92,7 @@ void PushHitField(const QueryModuleParams& p, const HitRecord& h, int field) {
 
 int32_t NoteHitFetch(int32_t rc, rt_where at) {
     qm.last_fetch = rc;
-    Check(rc, at);
+    rt_check(rc, at);
     return rc;
 }
 
@@ -115,17 +109,17 @@ int LoadFieldHeadings(int) {
     if (rc == SQL_ERR_MANY_ROWS || rc == SQL_NOTFOUND) {
         width = 20;
     } else {
-        Check(rc, QM_AT);
+        rt_check(rc, QM_AT);
     }
     if (width < 1 || width > 20) width = 20;
 
-    Check(sql_declare_cursor(
+    rt_check(sql_declare_cursor(
               "fhcurs",
               " select field_heading , fld_number from field_def where ( field_def . application = ? )"
               " and ( field_def . seq_number = ? ) order by fld_number",
               false),
           QM_AT);
-    Check(sql_open_cursor("fhcurs", {sql_in_char(qz_app.cur_application),
+    rt_check(sql_open_cursor("fhcurs", {sql_in_char(qz_app.cur_application),
                                      sql_in_smallint(qz_app.cur_app_seq)}),
           QM_AT);
     int n = 0;
@@ -133,13 +127,13 @@ int LoadFieldHeadings(int) {
         char heading[21] = "";
         int16_t fld_number = 0;
         int32_t f = sql_fetch_next("fhcurs", {sql_char(heading, 20), sql_smallint(&fld_number)});
-        if (Check(f, QM_AT) == SQL_NOTFOUND) break;
+        if (rt_check(f, QM_AT) == SQL_NOTFOUND) break;
         // The screens have room for 15 headings; further rows are not shown.
         if (n == qz_max_field_heads) continue;
         SplitFieldHeading(heading, width, &qz_query.field_heads[n]);
         ++n;
     }
-    Check(sql_close_cursor("fhcurs"), QM_AT);
+    rt_check(sql_close_cursor("fhcurs"), QM_AT);
     qz_query.field_head_count = int16_t(n);
 
     qm.key_esc = 27;
@@ -168,27 +162,27 @@ int OpenQueryForm(int) {
     win_attributes a;
     a.border = true;
     a.colour = scr_yellow;
-    Check(win_open_form("query_window", 2, 2, qz_params.form, a), QM_AT);
+    rt_check(win_open_form("query_window", 2, 2, qz_params.form, a), QM_AT);
     // Builds that choose the viewer by document type also leave the headings out for a
     // single NOQBE pass; the others always write them.
     bool headings = !(qz_params.view_by_doc_type && fgl_text(qz_app.prog_arg5) == fgl_text("NOQBE"));
     if (!headings) return 0;
     for (int i = 0; i < qz_query.field_head_count; ++i)
-        Check(scr_display_at(i + 7, 5, QueryScreenHeading(qz_query.field_heads[i])), QM_AT);
+        rt_check(scr_display_at(i + 7, 5, QueryScreenHeading(qz_query.field_heads[i])), QM_AT);
     return 0;
 }
 
 int ConstructQuery(int) {
     fgl_char_assign(qz_query.where_clause, 200, "1= 1");
-    Check(win_current("query_window"), QM_AT);
-    Check(scr_display_at(4, 25, qz_app.app_description), QM_AT);
-    Check(scr_display_to("app_seq", long(qz_app.cur_app_seq)), QM_AT);
-    Check(scr_display_at(1, 8, "Enter search criteria.  Press <F10> to Query or <Ctrl><C> to Cancel"),
+    rt_check(win_current("query_window"), QM_AT);
+    rt_check(scr_display_at(4, 25, qz_app.app_description), QM_AT);
+    rt_check(scr_display_to("app_seq", long(qz_app.cur_app_seq)), QM_AT);
+    rt_check(scr_display_at(1, 8, "Enter search criteria.  Press <F10> to Query or <Ctrl><C> to Cancel"),
           QM_AT);
     std::vector<std::string> names;
     std::vector<construct_column> columns = QueryColumns(names);
     while (NoCriteria()) {
-        Check(scr_construct(qz_query.where_clause, 200, columns), QM_AT);
+        rt_check(scr_construct(qz_query.where_clause, 200, columns), QM_AT);
         if (int_flag == 1) {
             int_flag = 0;
             vs_push_c_long(0);
@@ -198,13 +192,13 @@ int ConstructQuery(int) {
             win_attributes a;
             a.border = true;
             a.colour = scr_red;
-            Check(win_open("criteria_window", 10, 4, 5, 72, a), QM_AT);
-            Check(scr_display_at(3, 5, "You must enter at least one search criteria to perform a Query.",
+            rt_check(win_open("criteria_window", 10, 4, 5, 72, a), QM_AT);
+            rt_check(scr_display_at(3, 5, "You must enter at least one search criteria to perform a Query.",
                                  scr_yellow),
                   QM_AT);
-            Check(scr_display_at(5, 5, "Press space bar to continue.", scr_yellow), QM_AT);
-            Check(scr_prompt_char("", reply_char, 1).status, QM_AT);
-            Check(win_close("criteria_window"), QM_AT);
+            rt_check(scr_display_at(5, 5, "Press space bar to continue.", scr_yellow), QM_AT);
+            rt_check(scr_prompt_char("", reply_char, 1).status, QM_AT);
+            rt_check(win_close("criteria_window"), QM_AT);
         }
     }
     vs_push_c_long(1);
@@ -213,16 +207,16 @@ int ConstructQuery(int) {
 
 int SelectHits(int) {
     std::string text = HitSelectText(qz_params, qz_query.where_clause, qz_app.cur_app_seq);
-    Check(sql_prepare("hit_select", text), QM_AT);
-    Check(sql_execute_prepared("hit_select"), QM_AT);
-    Check(sql_select_into(" select count ( * ) from hittable", {}, {sql_integer(&qz_query.hit_count)}),
+    rt_check(sql_prepare("hit_select", text), QM_AT);
+    rt_check(sql_execute_prepared("hit_select"), QM_AT);
+    rt_check(sql_select_into(" select count ( * ) from hittable", {}, {sql_integer(&qz_query.hit_count)}),
           QM_AT);
     if (qz_query.hit_count < 1) {
-        Check(scr_message({"There are no records matching the criteria.  Press space bar to ",
+        rt_check(scr_message({"There are no records matching the criteria.  Press space bar to ",
                            "continue."}),
               QM_AT);
-        Check(scr_prompt_char("", reply_char, 1).status, QM_AT);
-        Check(scr_message(""), QM_AT);
+        rt_check(scr_prompt_char("", reply_char, 1).status, QM_AT);
+        rt_check(scr_message(""), QM_AT);
         vs_push_c_long(0);
         return 1;
     }
@@ -234,7 +228,7 @@ int SelectHits(int) {
         return 1;
     }
     qz_query.list_mode = 1;
-    Check(sql_declare_cursor("dcurs",
+    rt_check(sql_declare_cursor("dcurs",
                              std::string(" select rowid , * from hittable order by ") + qz_params.order_by,
                              true),
           QM_AT);
@@ -244,7 +238,7 @@ int SelectHits(int) {
 
 int RereadHit(int) {
     if (qm.last_fetch == SQL_NOTFOUND) {
-        Check(scr_prompt_char({"The record was not found in database.  Press space bar to continue."},
+        rt_check(scr_prompt_char({"The record was not found in database.  Press space bar to continue."},
                               reply_char, 1)
                   .status,
               QM_AT);
@@ -388,14 +382,14 @@ int FetchHitRow(int nargs) {
 int ShowHitRow(int nargs) {
     vs_check_arg_count(nargs, 1);
     int16_t slot = vs_pop_short();
-    Check(scr_display_at(slot, 1, RowSlotText(RowSlot(slot, QM_AT))), QM_AT);
+    rt_check(scr_display_at(slot, 1, RowSlotText(RowSlot(slot, QM_AT))), QM_AT);
     return 0;
 }
 
 int ShowHitRowReverse(int nargs) {
     vs_check_arg_count(nargs, 1);
     int16_t slot = vs_pop_short();
-    Check(scr_display_at(slot, 1, RowSlotText(RowSlot(slot, QM_AT)), scr_reverse), QM_AT);
+    rt_check(scr_display_at(slot, 1, RowSlotText(RowSlot(slot, QM_AT)), scr_reverse), QM_AT);
     return 0;
 }
 

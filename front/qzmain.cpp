@@ -25,13 +25,6 @@ namespace {
 // The answer of the prompts that only wait for a key; its value is never used.
 char reply_char[2];
 
-// The status check that follows every SQL and screen statement of the 4GL code.
-int Check(int32_t rc, rt_where at) {
-    rt_status_from_code(rc);
-    rt_check_status(at);
-    return status;
-}
-
 // The exit of every way the program ends normally: screen mode left with the cursor on
 // the bottom line, then the database closed with the exit.
 [[noreturn]] void EndProgram() {
@@ -62,13 +55,13 @@ std::string LiteralPattern(const char* text) {
     a.colour = scr_red;
     a.message_line = scr_last(1);
     a.prompt_line = scr_last();
-    Check(win_open("user_window", 10, 10, 7, 62, a), QZ_AT);
-    Check(scr_display_at(2, 17, "The user name was not found.", scr_yellow), QZ_AT);
-    Check(scr_display_at(4, 6, "Or, the user is not authorized for this application.", scr_yellow),
+    rt_check(win_open("user_window", 10, 10, 7, 62, a), QZ_AT);
+    rt_check(scr_display_at(2, 17, "The user name was not found.", scr_yellow), QZ_AT);
+    rt_check(scr_display_at(4, 6, "Or, the user is not authorized for this application.", scr_yellow),
           QZ_AT);
-    Check(scr_display_at(6, 19, "Press any key to continue.", scr_yellow), QZ_AT);
-    Check(scr_prompt_char(" ", reply_char, 1).status, QZ_AT);
-    Check(win_close("user_window"), QZ_AT);
+    rt_check(scr_display_at(6, 19, "Press any key to continue.", scr_yellow), QZ_AT);
+    rt_check(scr_prompt_char(" ", reply_char, 1).status, QZ_AT);
+    rt_check(win_close("user_window"), QZ_AT);
     Audit("ENTERAPP", "Invalid User");
     EndProgram();
 }
@@ -85,8 +78,8 @@ int ApplicationDef(int) {
         {sql_char(overlay_file, 12), sql_smallint(&qz_app.overlay_row_offset),
          sql_smallint(&qz_app.overlay_col_offset), sql_char(qz_app.pages_compressed, 1),
          sql_char(qz_app.app_description, 50)});
-    if (Check(rc, QZ_AT) == SQL_NOTFOUND) {
-        Check(scr_prompt_char("Application has not been defined, press space bar to exit program.",
+    if (rt_check(rc, QZ_AT) == SQL_NOTFOUND) {
+        rt_check(scr_prompt_char("Application has not been defined, press space bar to exit program.",
                               reply_char, 1)
                   .status,
               QZ_AT);
@@ -116,7 +109,7 @@ int StartProgram(int) {
     for (int i = 0; i < 7; ++i) fgl_char_assign(args[i], 40, builtin_arg_val(3 + i).s);
 
     qz_app.audit_level = 0;
-    Check(sql_select_into(" select sys_def . audit_trail from sys_def", {},
+    rt_check(sql_select_into(" select sys_def . audit_trail from sys_def", {},
                           {sql_smallint(&qz_app.audit_level)}),
           QZ_AT);
     // A NULL level writes nothing, as a level of 0.
@@ -131,7 +124,7 @@ int StartProgram(int) {
         {sql_in_char(first_name), sql_in_char(last_name), sql_in_char(pattern.c_str()),
          sql_in_smallint(qz_app.cur_app_seq)},
         {sql_integer(&qz_app.cur_user_seq), sql_char(qz_app.user_attribs, 15)});
-    if (Check(rc, QZ_AT) == SQL_NOTFOUND) UserNotAuthorised();
+    if (rt_check(rc, QZ_AT) == SQL_NOTFOUND) UserNotAuthorised();
 
     fgl_call_void(ApplicationDef);
     Audit("ENTERAPP", "Start Program");
@@ -144,7 +137,7 @@ int StartProgram(int) {
 void Main(int argc, char** argv) {
     QzResetGlobals();
     rt_start(argc, argv);
-    Check(sql_execute_text(" database tarvello"), QZ_AT);
+    rt_check(sql_execute_text(" database tarvello"), QZ_AT);
     opt_help_file("\\QZ\\FRM\\QZ_XXX.HLP");
     opt_help_key(scr_key_f(1));
     opt_insert_key(scr_key_f(2));
@@ -159,30 +152,30 @@ void Main(int argc, char** argv) {
     fgl_char<1> reply = "Y";
     while (builtin_upshift(reply.text) != fgl_text("N")) {
         if (fgl_call<int32_t>(ConstructQuery)) {
-            Check(scr_message("Please wait while database is being searched . . .  "), QZ_AT);
+            rt_check(scr_message("Please wait while database is being searched . . .  "), QZ_AT);
             if (fgl_call<int32_t>(SelectHits)) fgl_call_void(HitList);
-            Check(sql_execute_text(" drop table hittable"), QZ_AT);
-            Check(scr_message(""), QZ_AT);
+            rt_check(sql_execute_text(" drop table hittable"), QZ_AT);
+            rt_check(scr_message(""), QZ_AT);
         }
         if (ask_again == fgl_text("Y")) {
             win_attributes a;
             a.border = true;
             a.colour = scr_yellow;
             a.prompt_line = scr_last();
-            Check(win_open("again_window", 12, 16, 3, 50, a), QZ_AT);
+            rt_check(win_open("again_window", 12, 16, 3, 50, a), QZ_AT);
             reply = " ";
-            Check(scr_display_at(2, 3, "Would you like to query another time (Y/N)? "), QZ_AT);
+            rt_check(scr_display_at(2, 3, "Would you like to query another time (Y/N)? "), QZ_AT);
             scr_prompt_result r = scr_prompt_char("", reply, {scr_key_esc});
-            Check(r.status, QZ_AT);
+            rt_check(r.status, QZ_AT);
             if (r.key == scr_key_esc) reply = "N";
-            Check(win_close("again_window"), QZ_AT);
+            rt_check(win_close("again_window"), QZ_AT);
         } else {
             reply = "N";
         }
     }
 
-    Check(win_close("query_window"), QZ_AT);
-    if (qz_app.hitlist_open == 1) Check(win_close("hitlist_frame"), QZ_AT);
+    rt_check(win_close("query_window"), QZ_AT);
+    if (qz_app.hitlist_open == 1) rt_check(win_close("hitlist_frame"), QZ_AT);
     Audit("EXITAPP", "Exit Application");
     EndProgram();
 }
@@ -191,12 +184,12 @@ int LookUpJukebox(int) {
     char jukebox_id[12] = "";
     int32_t rc = sql_select_into(" select jukebox_id from od_catalog where od_catalog . od_label = ?",
                                  {sql_in_char(qz_doc.doc_label)}, {sql_char(jukebox_id, 11)});
-    if (Check(rc, QZ_AT) == SQL_NOTFOUND || fgl_text(jukebox_id) == fgl_text("N/A")) {
+    if (rt_check(rc, QZ_AT) == SQL_NOTFOUND || fgl_text(jukebox_id) == fgl_text("N/A")) {
         fgl_char_assign(qz_doc.jukebox_drive, 1, "0");
     } else {
         rc = sql_select_into(" select drive from jukebox where id = ?", {sql_in_char(jukebox_id)},
                              {sql_char(qz_doc.jukebox_drive, 1)});
-        if (Check(rc, QZ_AT) == SQL_NOTFOUND) fgl_char_assign(qz_doc.jukebox_drive, 1, "0");
+        if (rt_check(rc, QZ_AT) == SQL_NOTFOUND) fgl_char_assign(qz_doc.jukebox_drive, 1, "0");
     }
     qz_doc.jflag = fgl_text(qz_doc.jukebox_drive) == fgl_text("0") ? 0 : 1;
     return 0;
@@ -211,7 +204,7 @@ int ViewDocument(int nargs) {
     win_attributes a;
     a.border = true;
     a.colour = scr_blue;
-    Check(win_open("view_window", 2, 2, 23, 78, a), QZ_AT);
+    rt_check(win_open("view_window", 2, 2, 23, 78, a), QZ_AT);
     fgl_char_assign(qz_doc.view_audit_text, 25,
                     ViewAuditText(qz_app.cur_application, qz_app.cur_app_seq, number));
     Audit("VIEW", qz_doc.view_audit_text);
@@ -221,7 +214,7 @@ int ViewDocument(int nargs) {
         case 2: fgl_call_void(ViewImageDocument); break;
         default: break;
     }
-    Check(win_close("view_window"), QZ_AT);
+    rt_check(win_close("view_window"), QZ_AT);
     return 0;
 }
 
@@ -230,17 +223,17 @@ int PromptSearchText(int) {
     a.border = true;
     a.colour = scr_cyan;
     a.prompt_line = 3;
-    Check(win_open("search_prompt", 10, 4, 4, 75, a), QZ_AT);
-    Check(scr_display_at(2, 22, "Enter Text String to search for:", scr_yellow), QZ_AT);
-    Check(scr_display_at(4, 27, "Press <Esc> to Cancel", scr_yellow), QZ_AT);
+    rt_check(win_open("search_prompt", 10, 4, 4, 75, a), QZ_AT);
+    rt_check(scr_display_at(2, 22, "Enter Text String to search for:", scr_yellow), QZ_AT);
+    rt_check(scr_display_at(4, 27, "Press <Esc> to Cancel", scr_yellow), QZ_AT);
     int16_t result = 1;
     scr_prompt_result r = scr_prompt_line(">", qz_exchange.search_text, 74, {scr_key_esc});
-    Check(r.status, QZ_AT);
+    rt_check(r.status, QZ_AT);
     if (r.key == scr_key_esc) result = 0;
-    Check(win_close("search_prompt"), QZ_AT);
+    rt_check(win_close("search_prompt"), QZ_AT);
     if (result == 1 && builtin_length(qz_exchange.search_text) == 0) result = 0;
     if (result == 0)
-        Check(scr_prompt_char("Text search canceled.  Press space bar to continue.", reply_char, 1)
+        rt_check(scr_prompt_char("Text search canceled.  Press space bar to continue.", reply_char, 1)
                   .status,
               QZ_AT);
     vs_push_c_short(result);
@@ -251,24 +244,24 @@ int ShowHitListHeader(int nargs) {
     vs_check_arg_count(nargs, 1);
     char kind[2];
     vs_pop_char(kind, sizeof kind);
-    Check(win_current("hitlist_frame"), QZ_AT);
+    rt_check(win_current("hitlist_frame"), QZ_AT);
     if (fgl_text(kind) == fgl_text("H")) {
-        Check(scr_display_at(1, 1, "QUERY BY EXAMPLE HIT LIST", scr_cyan), QZ_AT);
+        rt_check(scr_display_at(1, 1, "QUERY BY EXAMPLE HIT LIST", scr_cyan), QZ_AT);
         fgl_char<12> app = qz_app.cur_application;
         if (qz_app.graphic_app != 0) {
-            Check(scr_display_at(23, 1, {" <F1>HELP <F4>Batch <F5>Mark All <F6>Search <F9>Form View ",
+            rt_check(scr_display_at(23, 1, {" <F1>HELP <F4>Batch <F5>Mark All <F6>Search <F9>Form View ",
                                          "<F10>View <Esc>Exit "}),
                   QZ_AT);
         } else if (app != fgl_text("QZIMG") && app.sub(1, 3) != fgl_text("QZG")) {
-            Check(scr_display_at(23, 1, {"<F1>HELP  <F4>Batch  <F5>Mark All  <F6>Text Search  ",
+            rt_check(scr_display_at(23, 1, {"<F1>HELP  <F4>Batch  <F5>Mark All  <F6>Text Search  ",
                                          "<F10>Text View  <Esc>Exit "}),
                   QZ_AT);
         } else {
-            Check(scr_display_at(23, 19, "<F1>HELP     <F10>Image View     <Esc>Exit"), QZ_AT);
+            rt_check(scr_display_at(23, 19, "<F1>HELP     <F10>Image View     <Esc>Exit"), QZ_AT);
         }
     } else {
-        Check(scr_display_at(1, 1, "TEXT SEARCH HIT LIST", scr_cyan), QZ_AT);
-        Check(scr_display_at(23, 1, {"         <F1> HELP           <F10> Text View            ",
+        rt_check(scr_display_at(1, 1, "TEXT SEARCH HIT LIST", scr_cyan), QZ_AT);
+        rt_check(scr_display_at(23, 1, {"         <F1> HELP           <F10> Text View            ",
                                      "<Esc> Exit            "}),
               QZ_AT);
     }

@@ -17,23 +17,18 @@ namespace {
 
 constexpr char kNoMoreRecords[] = "No more records in that direction";
 
-void Check(int rc, rt_where at) {
-    rt_status_from_code(rc);
-    rt_check_status(at);
-}
-
 int16_t MessageRow() { return int16_t(qz_query.page_size + 1); }
 
 }  // namespace
 
 int ShowNoMoreRecords(int) {
-    Check(scr_display_at(MessageRow(), 6, kNoMoreRecords, scr_white), SC_AT);
+    rt_check(scr_display_at(MessageRow(), 6, kNoMoreRecords, scr_white), SC_AT);
     return 0;
 }
 
 int ClearMessageRow(int) {
     // Exactly the message's width, so the counter further along the row stays.
-    Check(scr_display_at(MessageRow(), 6, std::string(sizeof kNoMoreRecords - 1, ' ')), SC_AT);
+    rt_check(scr_display_at(MessageRow(), 6, std::string(sizeof kNoMoreRecords - 1, ' ')), SC_AT);
     return 0;
 }
 

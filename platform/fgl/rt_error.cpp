@@ -102,6 +102,12 @@ void rt_check_status(rt_where at) {
   if (status < 0) rt_fatal_error(at, status);
 }
 
+int rt_check(int32_t code, rt_where at) {
+  rt_status_from_code(code);
+  rt_check_status(at);
+  return status;
+}
+
 void rt_set_leave_screen_hook(void (*leave_screen)()) { rt_state.leave_screen = leave_screen; }
 void rt_set_close_database_hook(void (*close_database)()) { rt_state.close_database = close_database; }
 void rt_set_exit_hook(void (*exit_program)(int)) { rt_state.exit_program = exit_program; }

@@ -68,6 +68,9 @@ int rt_status_from_code(int32_t code);
 int rt_status_from_sql();
 // The check that follows a 4GL statement: a negative status stops the program.
 void rt_check_status(rt_where at);
+// Both at once, as the 4GL code does after every SQL and screen statement: status := the
+// low 16 bits of code, a negative status stops the program; returns the new status.
+int rt_check(int32_t code, rt_where at);
 
 // Hooks. The screen part registers how to leave screen mode; the exit routine can be
 // replaced by tests (it may throw; if it returns, the program still exits). The database

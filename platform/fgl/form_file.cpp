@@ -130,13 +130,8 @@ int form_parse(std::string_view text, form_file& out, std::string& error) {
         error = "form " + out.path + (line_no ? " line " + std::to_string(line_no) : std::string()) + ": " + why;
         return scr_err_form_bad;
     };
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t nl = text.find('\n', at);
-        std::string line(text.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at));
-        at = nl == std::string_view::npos ? text.size() : nl + 1;
+    for (std::string& line : scr_text_lines(text)) {
         ++line_no;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (section == screen) {
             if (trim(line) == "[end]") {
                 section = after_screen;

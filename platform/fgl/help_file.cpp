@@ -56,13 +56,8 @@ int help_parse(std::string_view text, help_file& out, std::string& error) {
     out.messages.clear();
     std::vector<std::string>* cur = nullptr;
     int line_no = 0;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t nl = text.find('\n', at);
-        std::string line(text.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at));
-        at = nl == std::string_view::npos ? text.size() : nl + 1;
+    for (const std::string& line : scr_text_lines(text)) {
         ++line_no;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty() && line[0] == '.') {
             std::string num = line.substr(1);
             while (!num.empty() && num.back() == ' ') num.pop_back();

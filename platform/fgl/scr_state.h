@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fgl/win_window.h"
@@ -29,3 +30,5 @@ void win_show_field(win_record& w, int field_index, uint8_t attr);
 // Reads a whole text file of the run-time (a form, a help file) through the DOS layer.
 // 0, or 1 when it cannot be opened, or 2 when reading it failed.
 int scr_read_text_file(const std::string& dos_path, std::string& text);
+// The lines of such a file, without their line ends (LF or CR LF).
+std::vector<std::string> scr_text_lines(std::string_view text);

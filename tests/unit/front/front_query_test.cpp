@@ -10,7 +10,7 @@
 #include <vector>
 #include <cstring>
 
-#include "archive_builder.h"
+#include "unit/front_archive_test.h"
 #include "dos/dos.h"
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
@@ -29,56 +29,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramExit {
-    int status;
-};
-void ThrowExit(int status) { throw ProgramExit{status}; }
+constexpr char kFrontArchive[] = "qz_front_test_";
 
-class FrontQueryTest : public ::testing::Test {
+class FrontQueryTest : public FrontArchiveTest<kFrontArchive> {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = new std::string(fs::temp_directory_path() /
-                               ("qz_front_test_" + std::to_string(getpid())));
-        fs::remove_all(*dir_);
-        fx_options opt;
-        opt.dir = *dir_;
-        opt.install_dir = QZ_INSTALL_DIR;
-        std::string err;
-        ASSERT_EQ(fx_build_archive(opt, err), 0) << err;
-    }
-    static void TearDownTestSuite() {
-        sql_close_database();
-        fs::remove_all(*dir_);
-        delete dir_;
-    }
     void SetUp() override {
-        pc_reset();
-        scr_reset();
-        rt_reset();
-        vs_reset();
-        rt_set_exit_hook(ThrowExit);
-        QzResetGlobals();
-        setenv("DBPATH", dir_->c_str(), 1);
-        setenv("DBDATE", "MDY2/", 1);
-        ASSERT_EQ(sql_execute_text(" database tarvello"), 0) << sql_comm_area.message;
-        fgl_char_assign(qz_app.cur_application, 12, "QZI01");
-        qz_app.cur_app_seq = 1;
+        FrontArchiveTest::SetUp();
         qz_app.audit_level = 2;
         qz_app.cur_user_seq = 7;
-    }
-    void TearDown() override {
-        sql_execute_text(" drop table hittable");
-        sql_close_database();
-        rt_reset();
     }
     static int32_t Count(const std::string& sql) {
         int32_t n = -1;
         EXPECT_EQ(sql_select_into(sql, {}, {sql_integer(&n)}), 0) << sql;
         return n;
     }
-    static std::string* dir_;
 };
-std::string* FrontQueryTest::dir_ = nullptr;
 
 TEST_F(FrontQueryTest, HitTableHoldsOnlyTheSequenceAndEachPassStartsClean) {
     struct Case { const char* where; int16_t seq; int32_t hits; } cases[] = {

@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "archive_builder.h"
+#include "unit/front_archive_test.h"
 #include "dos/dos.h"
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
@@ -22,55 +22,27 @@
 #include "pc/pc.h"
 #include "sql/sql.h"
 
-struct ProgramExit {
-    int status;
-};
-inline void ThrowExit(int status) { throw ProgramExit{status}; }
+inline constexpr char kHitListArchive[] = "qz_hitlist_test_";
 
-class HitListTest : public ::testing::Test {
+class HitListTest : public FrontArchiveTest<kHitListArchive> {
 protected:
-    static void SetUpTestSuite() {
-        namespace fs = std::filesystem;
-        dir_ = new std::string(fs::temp_directory_path() /
-                               ("qz_hitlist_test_" + std::to_string(getpid())));
-        fs::remove_all(*dir_);
-        fx_options opt;
-        opt.dir = *dir_;
-        opt.install_dir = QZ_INSTALL_DIR;
-        std::string err;
-        ASSERT_EQ(fx_build_archive(opt, err), 0) << err;
-    }
     static void TearDownTestSuite() {
-        sql_close_database();
+        FrontArchiveTest::TearDownTestSuite();
         dos_init(nullptr);
-        std::filesystem::remove_all(*dir_);
-        delete dir_;
     }
     void SetUp() override {
-        pc_reset();
-        scr_reset();
-        rt_reset();
-        vs_reset();
-        rt_set_exit_hook(ThrowExit);
-        QzResetGlobals();
+        FrontArchiveTest::SetUp();
         BatchFlagsFree();
         batch_flags.block_limit = kBatchBlockLimit;
         ASSERT_EQ(dos_init((*dir_ + "/qz-drives.conf").c_str()), 0) << dos_last_error();
-        setenv("DBPATH", dir_->c_str(), 1);
-        setenv("DBDATE", "MDY2/", 1);
         setenv("QZ_D", "C", 1);
         unsetenv("QZ_CACHE");
-        ASSERT_EQ(sql_execute_text(" database tarvello"), 0) << sql_comm_area.message;
-        fgl_char_assign(qz_app.cur_application, 12, "QZI01");
-        qz_app.cur_app_seq = 1;
         qz_query.page_size = 15;
     }
     void TearDown() override {
         BatchFlagsFree();
         sql_close_cursor("dcurs");
-        sql_execute_text(" drop table hittable");
-        sql_close_database();
-        rt_reset();
+        FrontArchiveTest::TearDown();
         setenv("DBDATE", "MDY2/", 1);
     }
     // The hit table and the open list cursor of a search, as HitList has them.
@@ -108,6 +80,4 @@ protected:
             },
             "-4501");
     }
-    static std::string* dir_;
 };
-inline std::string* HitListTest::dir_ = nullptr;

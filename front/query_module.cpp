@@ -182,6 +182,10 @@ int ConstructQuery(int) {
     std::vector<std::string> names;
     std::vector<construct_column> columns = QueryColumns(names);
     while (NoCriteria()) {
+        // Only an interrupt of this input cancels the query: one left by Ctrl-C at an
+        // earlier prompt (no hits, an empty query) would otherwise throw away the
+        // criteria the user has just accepted.
+        int_flag = 0;
         rt_check(scr_construct(qz_query.where_clause, 200, columns), QM_AT);
         if (int_flag == 1) {
             int_flag = 0;

@@ -23,9 +23,13 @@ void WriteAt(int col, int row, const std::string& text) {
 
 void FigureAt(int row, const char* label, double value, int decimals) {
     WriteAt(5, row, label);
-    crt_goto(60, row);
-    crt_write_real(value, 6, decimals);
+    crt_goto(ANSWER_COL, row);
+    crt_write(FigureText(value, decimals));
 }
+
+// The operator's answer, kept to the cells left of column 80 so that its echo (and the
+// cursor after it) stays on the question's line.
+std::string ReadAnswer() { return crt_read_line(ANSWER_ROOM - 1); }
 
 std::string Upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -58,6 +62,14 @@ bool ReadLine(FILE* f, std::string* line) {
 
 }  // namespace
 
+std::string FigureText(double value, int decimals) {
+    std::string text = crt_format_real(value, 6, decimals);
+    if (int(text.size()) < ANSWER_ROOM) return text;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%6.*E", decimals, value);
+    return buf;
+}
+
 bool TemplateLineSize(const std::string& line, double* size, int* code, std::string* text) {
     size_t blank = line.size() > 2 ? line.find(' ', 2) : std::string::npos;
     if (blank == std::string::npos) return false;
@@ -72,9 +84,9 @@ bool GET_TEMPLATE() {
     bool FOUND = false;
     while (!FOUND) {
         WriteAt(5, 3, "Enter Application Template ID or \"X\" to Exit: ");
-        crt_goto(60, 3);
+        crt_goto(ANSWER_COL, 3);
         crt_clear_eol();
-        std::string TEMPID = Upper(crt_read_line());
+        std::string TEMPID = Upper(ReadAnswer());
         if (TEMPID == "X") {
             crt_goto(1, 25);
             std::exit(0);
@@ -118,9 +130,9 @@ bool GET_TEMPLATE() {
 double GET_VAL(const std::string& PROMPT, int YLOC) {
     WriteAt(5, YLOC, PROMPT);
     for (;;) {
-        crt_goto(60, YLOC);
+        crt_goto(ANSWER_COL, YLOC);
         crt_clear_eol();
-        std::string SVALUE = crt_read_line();
+        std::string SVALUE = ReadAnswer();
         int CODE = 0;
         double TMPVAL = ValReal(SVALUE, &CODE);
         if (CODE == 0) return TMPVAL;

@@ -32,6 +32,15 @@ void GET_INFO();
 // The program: cycles of template and questions until the operator leaves with "X".
 int QzSizeMain();
 
+// An answer or a figure stands from column 60 to the end of its 80-column line.
+constexpr int ANSWER_COL = 60;
+constexpr int ANSWER_ROOM = 80 - ANSWER_COL + 1;
+
+// A figure as it is written at column 60: right-aligned in 6 characters with the given
+// decimals, wider when the number needs it; a figure too wide for the rest of its line
+// is written in exponent form, so it never runs into the lines below.
+std::string FigureText(double value, int decimals);
+
 // The number of a template line, or false when the line has no blank at or after
 // column 3. code as ValReal gives it; text is the part that was converted.
 bool TemplateLineSize(const std::string& line, double* size, int* code, std::string* text);

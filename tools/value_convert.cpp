@@ -1,6 +1,7 @@
 #include "tools/value_convert.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 double ValReal(const std::string& text, int* code) {
@@ -27,6 +28,9 @@ double ValReal(const std::string& text, int* code) {
         while (digit(i)) ++i;
     }
     if (i != n) return fail(i);
+    double value = std::strtod(text.c_str() + start, nullptr);
+    // A number beyond the range of a real is no number the tools can work with.
+    if (std::isinf(value)) return fail(start);
     *code = 0;
-    return std::strtod(text.c_str() + start, nullptr);
+    return value;
 }

@@ -53,9 +53,14 @@ void crt_write(const std::string& text) {
 }
 
 std::string crt_format_real(double value, int width, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, value);
-    return buf;
+    // A large number needs more digits than any fixed buffer: the text is as long as
+    // the number is.
+    int n = std::snprintf(nullptr, 0, "%*.*f", width, decimals, value);
+    if (n < 0) return {};
+    std::string text(size_t(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%*.*f", width, decimals, value);
+    text.pop_back();
+    return text;
 }
 
 void crt_write_real(double value, int width, int decimals) { crt_write(crt_format_real(value, width, decimals)); }

@@ -56,6 +56,11 @@ TEST_F(Crt, NumbersRightAlignedAndWidenedWhenLonger) {
     EXPECT_EQ(crt_format_real(500, 6, 0), "   500");
     EXPECT_EQ(crt_format_real(1234567.25, 6, 0), "1234567");
     EXPECT_EQ(crt_format_real(30.140991, 6, 3), "30.141");
+    // Every digit of a large number, however many.
+    std::string big = crt_format_real(1e70, 6, 2);
+    EXPECT_EQ(big.size(), 74u) << big;
+    EXPECT_EQ(big.substr(0, 17), "10000000000000000");
+    EXPECT_EQ(big.substr(71), ".00");
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ TEST(ToolsValReal, WholeTextMustBeANumber) {
         {"500", 0, 500},  {"8.0", 0, 8},    {"  12", 0, 12},  {"-1.5", 0, -1.5}, {"1e3", 0, 1000},
         {".5", 0, 0.5},   {"12x", 3, 0},    {"", 1, 0},       {"12 ", 3, 0},     {"1.2.3", 4, 0},
         {"+", 2, 0},      {"1e", 3, 0},     {"x", 1, 0},      {"1,5", 2, 0},
+        // beyond the range of a real: not a number
+        {"1e309", 1, 0},  {" -2e400", 2, 0}, {"inf", 1, 0},   {"nan", 1, 0},
     };
     for (const auto& c : cases) {
         int code = -1;
@@ -44,6 +46,27 @@ TEST(ToolsQzSize, TheWholeNumberOfATemplateLineIsRead) {
         if (c.code == 0) {
             EXPECT_DOUBLE_EQ(size, c.size) << c.line;
         }
+    }
+}
+
+TEST(ToolsQzSize, AFigureStaysOnItsLine) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {500, 0, "   500"},
+        {0.048828125, 3, " 0.049"},
+        {1234567.25, 0, "1234567"},
+        {12345678901234.5, 3, "12345678901234.500"},    // 18 characters: written as it is
+        {123456789012345678.0, 3, "1.235E+17"},          // 22 would run past column 80
+        {-4.8828125e298, 3, "-4.883E+298"},
+        {1e300 * 1e300, 3, "   inf"},
+    };
+    for (const auto& c : cases) {
+        std::string text = FigureText(c.value, c.decimals);
+        EXPECT_EQ(text, c.text) << c.value;
+        EXPECT_LT(int(text.size()), ANSWER_ROOM) << c.value;
     }
 }
 

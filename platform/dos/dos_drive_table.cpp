@@ -191,6 +191,12 @@ int dos_init(const char* table_path) {
     set_default_table();
     if (path.empty()) return 0;
 
+    // A folder opens as a stream that reads nothing: it would pass for an empty table.
+    struct stat table_st;
+    if (stat(path.c_str(), &table_st) == 0 && S_ISDIR(table_st.st_mode)) {
+        dos_set_error("drive table " + path + ": " + strerror(EISDIR));
+        return -1;
+    }
     std::ifstream in(path);
     if (!in) {
         dos_set_error("drive table " + path + ": " + strerror(errno));

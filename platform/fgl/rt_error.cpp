@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fgl/win_window.h"
+#include "pc/pc.h"
 #include "sql/sql.h"
 
 int status = 0;
@@ -76,12 +78,19 @@ void rt_fatal_error(const char* module, int line, int code) {
   }
   rt_state.in_fatal = true;
   if (rt_state.leave_screen) rt_state.leave_screen();
+  // The display is given back before the report: on a terminal the program's screen is a
+  // screen of its own, and a report written while it shows would vanish with it.
+  pc_finish();
   std::fprintf(stderr, "Program stopped at \"%s\", line number %d.\n", module ? module : "", line);
   std::fprintf(stderr, "Run-time error number %d.\n%s\n", code, rt_error_text(code));
   // The client's own words on the failed statement (the database or column it concerns),
   // when the error is the one the last SQL statement gave.
   if (!sql_comm_area.message.empty() && rt_status_of(sql_comm_area.code) == code)
     std::fprintf(stderr, "%s\n", sql_comm_area.message.c_str());
+  // Likewise the screen part's words on the failed screen statement: which form or help
+  // file, and which of its lines, could not be used.
+  if (code != 0 && screen_status == code && *scr_last_error())
+    std::fprintf(stderr, "%s\n", scr_last_error());
   std::fflush(stderr);
   if (rt_state.close_database) rt_state.close_database();
   else sql_close_database();

@@ -39,6 +39,10 @@ TEST_F(DosDriveTable, MalformedLinesNameTheFileAndLine) {
     EXPECT_NE(std::string(dos_last_error()).find("E:"), std::string::npos);
     EXPECT_EQ(dos_init((root + "/none.conf").c_str()), -1);
     EXPECT_NE(std::string(dos_last_error()).find("none.conf"), std::string::npos);
+    // A folder named as the table is no empty table.
+    MakeDir("tables");
+    EXPECT_EQ(dos_init((root + "/tables").c_str()), -1);
+    EXPECT_NE(std::string(dos_last_error()).find("tables: Is a directory"), std::string::npos) << dos_last_error();
 }
 
 TEST_F(DosDriveTable, RelativeFoldersAreTakenFromTheTablesFolder) {

@@ -1,5 +1,6 @@
 // status from result codes, the message table, and the fatal-error exit itself.
 #include "fgl_test_support.h"
+#include "fgl/scr_state.h"
 
 namespace {
 
@@ -75,6 +76,31 @@ TEST_F(FglRtError, FatalReportAndPositionOfRuntimeRaisedErrors) {
     EXPECT_EQ(err.find("detail of the statement") != std::string::npos, c.shows_detail) << c.sql_code << ": " << err;
   }
   sql_comm_area = sql_comm_record{};
+}
+
+// A failed screen statement's details (the form or help file and its line) follow its
+// report; the details of an earlier statement that has since succeeded do not.
+TEST_F(FglRtError, FatalReportNamesTheFileOfAFailedScreenStatement) {
+  struct Case {
+    int fail_code;
+    bool later_ok;
+    int fatal_code;
+    bool shows_detail;
+  } cases[] = {{-1110, false, -1110, true}, {-1111, false, -1111, true},
+               {-1110, true, -1110, false}, {-1110, false, -4401, false}};
+  for (const Case& c : cases) {
+    scr_fail(c.fail_code, "form \\QZ\\FRM\\QZI01QBE line 7: no such field");
+    if (c.later_ok) scr_ok();
+    ::testing::internal::CaptureStderr();
+    try {
+      rt_fatal_error({"qzi01qbe", 165}, c.fatal_code);
+    } catch (const fgl_exit&) {
+    }
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("QZI01QBE line 7: no such field") != std::string::npos, c.shows_detail)
+        << c.fail_code << " " << c.later_ok << " " << c.fatal_code << ": " << err;
+  }
+  scr_ok();
 }
 
 // The real exit: screen left, database closed, status 1, report on standard error.

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Starts the program in a detached tmux of 80x25 on archives with a start-up fault and
+# checks that its message is still on the screen, and the exit status right, after the
+# program has given the terminal back.
+#
+#   tmux_startup_errors.sh <program> <qz_fixture>
+set -uo pipefail
+prog=$1
+fixture=$2
+command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/qzenv.XXXXXX")
+sock="qzenv$$"
+tm() { timeout 10 tmux -L "$sock" -f /dev/null "$@"; }
+cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
+trap cleanup EXIT
+"$fixture" "$work/arch" >/dev/null || { echo "FAIL: no fixture archive"; exit 1; }
+
+failures=0
+# name | environment | the text the screen must show | exit status
+cases=(
+  "no drive table|QZ_DRIVES=$work/none.conf DBDATE=MDY2/|drive table $work/none.conf: No such file|2"
+  "bad DBDATE|DBDATE=DMY2|DBDATE \"DMY2\" is not a date form|2"
+  "no database|DBPATH=$work DBDATE=MDY2/|Database tarvello not found|1"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r name envs text want <<<"$c"
+  rm -f "$work/status"
+  tm kill-server >/dev/null 2>&1
+  tm new-session -d -s env -x 80 -y 25 -c "$work/arch" \
+    "env -u QZ_KEYS -u QZ_PC QZ_D=C $envs LANG=C.UTF-8 TERM=tmux-256color '$prog' QZI01 1 JOHN SMITH; echo \$? > '$work/status'; sleep 30" \
+    || { echo "FAIL: tmux did not start"; exit 1; }
+  for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.1; done
+  pane=$(tm capture-pane -p -t env 2>/dev/null)
+  got=$(cat "$work/status" 2>/dev/null)
+  if [ "$got" != "$want" ]; then
+    echo "FAIL ($name): exit status '${got}', expected $want"; failures=1
+  fi
+  if ! grep -qF -- "$text" <<<"$pane"; then
+    echo "FAIL ($name): the screen does not show \"$text\""; echo "--- pane"; echo "$pane"; failures=1
+  fi
+done
+exit $failures

@@ -3,6 +3,7 @@
 #include "term/cp437.h"
 #include "term/key_decode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <clocale>
@@ -34,6 +35,23 @@ long long now_ms() {
 // PC colour numbers (blue = 1, red = 4) to the terminal's (red = 1, blue = 4).
 const short pc_to_ansi[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                              COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Writes text from row `row` on, broken at blanks into lines of at most `cols`
+// characters (a word longer than a line is cut); returns the row after the last line.
+int put_wrapped(int row, const std::string& text, int cols) {
+    size_t at = 0, n = text.size(), width = size_t(cols > 0 ? cols : 1);
+    while (at < n && row < LINES) {
+        size_t len = std::min(width, n - at);
+        if (at + len < n && text[at + len] != ' ') {
+            size_t blank = text.rfind(' ', at + len);
+            if (blank != std::string::npos && blank > at) len = blank - at;
+        }
+        mvaddnstr(row++, 0, text.c_str() + at, int(len));
+        at += len;
+        while (at < n && text[at] == ' ') ++at;
+    }
+    return row;
+}
 
 }  // namespace
 
@@ -84,8 +102,9 @@ bool term_terminal_display::check_size(int rows, int cols) {
     // until the window is large enough; keys go on reaching the program meanwhile.
     erase();
     attrset(A_NORMAL);
-    mvaddnstr(0, 0, (name_ + ": " + what).c_str(), COLS);
-    if (have_rows > 2) mvaddnstr(2, 0, "Make the terminal window larger to go on.", COLS);
+    // However narrow the window, the whole notice shows: it is broken into lines.
+    int row = put_wrapped(0, name_ + ": " + what, COLS);
+    put_wrapped(row + 1, "Make the terminal window larger to go on.", COLS);
     curs_set(0);
     size_ok_ = false;
     refresh();

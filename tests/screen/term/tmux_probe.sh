@@ -84,6 +84,12 @@ wait_for "KEY 2D00" || fail "Alt-X was not decoded"
 # grown again, the window shows the screen again.
 tm resize-window -t probe -x 70 -y 25
 wait_for "Make the terminal window larger to go on." || fail "no notice in a window too small"
+# In a narrow window the notice is broken into lines at blanks, none of it cut off.
+tm resize-window -t probe -x 30 -y 12
+wait_for "larger to go on." || fail "no notice in a narrow window"
+notice=$(tm capture-pane -p -t probe | sed 's/ *$//' | tr '\n' ' ' | tr -s ' ')
+grep -qF "this screen needs 25 rows of 80 columns. Make the terminal window larger to go on." \
+  <<<"$notice" || fail "the notice in a narrow window is not whole: $notice"
 tm send-keys -t probe F2
 tm resize-window -t probe -x 80 -y 25
 wait_for "KEY 3C00" || fail "the screen did not come back, or F2 was lost, after the window grew"

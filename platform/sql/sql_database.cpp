@@ -23,6 +23,11 @@ bool IsFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool IsEmptyFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && st.st_size == 0;
+}
+
 // A database name is one plain name component: no path can be smuggled in through it.
 bool IsPlainName(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
@@ -269,6 +274,10 @@ int32_t sql_open_database(const std::string& name) {
   if (found.empty()) {
     return sql_set_result(SQL_ERR_NO_DATABASE,
                           "Database " + name + " not found: no " + name + ".db in " + looked + " (DBPATH).");
+  }
+  // SQLite would take an empty file for a new database and write one into it.
+  if (IsEmptyFile(found)) {
+    return sql_set_result(SQL_ERR_NO_DATABASE, "Database " + found + " is empty: an empty file is no database.");
   }
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(found.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);

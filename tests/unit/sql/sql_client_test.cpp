@@ -40,6 +40,13 @@ TEST_F(SqlClient, NotADatabaseFileIsAClearError) {
   { std::ofstream(dir / "tarvello.db") << "this is no database file, just some text that is long enough"; }
   EXPECT_EQ(sql_execute_text(" database tarvello"), SQL_ERR_NO_DATABASE);
   EXPECT_NE(sql_comm_area.message.find("cannot"), std::string::npos);
+
+  // An empty file (a copy that was cut short) is no database either, and stays empty:
+  // opening it must not turn it into a new, empty database.
+  { std::ofstream(dir / "tarvello.db", std::ios::trunc); }
+  EXPECT_EQ(sql_execute_text(" database tarvello"), SQL_ERR_NO_DATABASE);
+  EXPECT_NE(sql_comm_area.message.find("is empty"), std::string::npos) << sql_comm_area.message;
+  EXPECT_EQ(std::filesystem::file_size(dir / "tarvello.db"), 0u);
 }
 
 TEST_F(SqlClient, CharValuesArePaddedCutAndNeverNullWhenBlank) {

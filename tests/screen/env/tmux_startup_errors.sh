@@ -22,16 +22,18 @@ cases=(
   "bad DBDATE|DBDATE=DMY2|DBDATE \"DMY2\" is not a date form|2"
   "no database|DBPATH=$work DBDATE=MDY2/|Database tarvello not found|1"
 )
+n=0
 for c in "${cases[@]}"; do
   IFS='|' read -r name envs text want <<<"$c"
-  rm -f "$work/status"
-  tm kill-server >/dev/null 2>&1
-  tm new-session -d -s env -x 80 -y 25 -c "$work/arch" \
-    "env -u QZ_KEYS -u QZ_PC QZ_D=C $envs LANG=C.UTF-8 TERM=tmux-256color '$prog' QZI01 1 JOHN SMITH; echo \$? > '$work/status'; sleep 30" \
+  n=$((n + 1))
+  # One session a case on the one server: a server that is shutting down would refuse
+  # the next session.
+  tm new-session -d -s "env$n" -x 80 -y 25 -c "$work/arch" \
+    "env -u QZ_KEYS -u QZ_PC QZ_D=C $envs LANG=C.UTF-8 TERM=tmux-256color '$prog' QZI01 1 JOHN SMITH; echo \$? > '$work/status$n'; sleep 30" \
     || { echo "FAIL: tmux did not start"; exit 1; }
-  for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.1; done
-  pane=$(tm capture-pane -p -t env 2>/dev/null)
-  got=$(cat "$work/status" 2>/dev/null)
+  for _ in $(seq 100); do [ -s "$work/status$n" ] && break; sleep 0.1; done
+  pane=$(tm capture-pane -p -t "env$n" 2>/dev/null)
+  got=$(cat "$work/status$n" 2>/dev/null)
   if [ "$got" != "$want" ]; then
     echo "FAIL ($name): exit status '${got}', expected $want"; failures=1
   fi

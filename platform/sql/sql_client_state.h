@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sql/sql.h"
+#include "sql/sql_text.h"
 #include "sql/sql_translate.h"
 
 struct sql_cursor_state {
@@ -75,5 +76,3 @@ int32_t sql_as_one_unit(bool writes_main, sql_operation op, Body body) {
   int32_t end = sql_end_unit(writes_main, rc >= 0);
   return rc >= 0 && end < 0 ? end : rc;
 }
-
-std::string sql_lower(const std::string& s);

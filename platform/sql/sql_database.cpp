@@ -124,24 +124,6 @@ void CollengthFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_int(ctx, len);
 }
 
-std::string Quoted(const std::string& name) {
-  std::string r = "\"";
-  for (char c : name) {
-    if (c == '"') r += '"';
-    r += c;
-  }
-  return r + "\"";
-}
-
-std::string Literal(const std::string& text) {
-  std::string r = "'";
-  for (char c : text) {
-    if (c == '\'') r += '\'';
-    r += c;
-  }
-  return r + "'";
-}
-
 int ProgressCallback(void*) {
   if (sql_client.progress_hook) sql_client.progress_hook();
   return 0;  // never interrupts the statement
@@ -177,15 +159,9 @@ bool ExecWaitingOutBusy(const std::string& sql) {
 
 // The check expression of one column, or "" when SQLite's own storage is enough.
 std::string ColumnCheck(const std::string& col, const DeclaredType& t) {
-  std::string c = "NEW." + Quoted(col);
-  std::string tag = "'qz:%d:" + col + "'";
+  std::string c = "NEW." + sql_quoted_name(col);
   auto raise = [&](int32_t code) {
-    std::string m = tag;
-    m.replace(m.find("%d"), 2, std::to_string(code));
-    for (size_t i = 1; i + 1 < m.size(); ++i) {
-      if (m[i] == '\'') m.insert(i++, "'");
-    }
-    return " THEN RAISE(ABORT, " + m + ")";
+    return " THEN RAISE(ABORT, " + sql_literal("qz:" + std::to_string(code) + ":" + col) + ")";
   };
   std::string numeric_text = " WHEN typeof(" + c + ") IN ('text','blob')" + raise(SQL_ERR_NOT_NUMERIC);
   switch (t.kind) {
@@ -222,7 +198,7 @@ void InstallColumnChecks() {
   sqlite3_finalize(st);
   for (const std::string& table : tables) {
     std::string checks;
-    std::string sql = "SELECT name, type FROM pragma_table_info(" + Literal(table) + ")";
+    std::string sql = "SELECT name, type FROM pragma_table_info(" + sql_literal(table) + ")";
     if (sqlite3_prepare_v2(sql_client.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
     while (sqlite3_step(st) == SQLITE_ROW) {
       std::string col = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -232,7 +208,7 @@ void InstallColumnChecks() {
     if (checks.empty()) continue;
     for (const char* event : {"INSERT", "UPDATE"}) {
       std::string name = "qz_check_" + sql_lower(event) + "_" + table;
-      Exec("CREATE TEMP TRIGGER " + Quoted(name) + " BEFORE " + event + " ON main." + Quoted(table) +
+      Exec("CREATE TEMP TRIGGER " + sql_quoted_name(name) + " BEFORE " + event + " ON main." + sql_quoted_name(table) +
            " BEGIN SELECT CASE" + checks + " END; END");
     }
   }

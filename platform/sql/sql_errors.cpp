@@ -111,11 +111,3 @@ int32_t sql_engine_error(int rc, sql_operation op) {
   }
   return sql_set_result(code, std::string(sql_error_text(code)) + detail);
 }
-
-std::string sql_lower(const std::string& s) {
-  std::string r = s;
-  for (char& c : r) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return r;
-}

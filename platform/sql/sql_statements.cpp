@@ -42,15 +42,6 @@ int32_t StepToEnd(sqlite3_stmt* st, sql_operation op) {
   return 0;
 }
 
-std::string QuotedName(const std::string& name) {
-  std::string r = "\"";
-  for (char c : name) {
-    if (c == '"') r += '"';
-    r += c;
-  }
-  return r + "\"";
-}
-
 bool MainTableExists(const std::string& table) {
   Stmt st;
   sqlite3_stmt* raw = nullptr;
@@ -62,15 +53,6 @@ bool MainTableExists(const std::string& table) {
   st.reset(raw);
   sqlite3_bind_text(raw, 1, table.c_str(), -1, SQLITE_TRANSIENT);
   return sqlite3_step(raw) == SQLITE_ROW;
-}
-
-std::string Literal(const std::string& text) {
-  std::string r = "'";
-  for (char ch : text) {
-    if (ch == '\'') r += '\'';
-    r += ch;
-  }
-  return r + "'";
 }
 
 // The SERIAL column of a table, or "".
@@ -95,7 +77,7 @@ int32_t AssignSerial(const std::string& table) {
   std::string col = SerialColumn(table);
   if (col.empty()) return 0;
   sqlite3_int64 rowid = sqlite3_last_insert_rowid(sql_client.db);
-  std::string t = QuotedName(table), c = QuotedName(col);
+  std::string t = sql_quoted_name(table), c = sql_quoted_name(col);
   Stmt st;
   int32_t rc = Prepare("SELECT " + c + " FROM " + t + " WHERE rowid = ?1", st, SQL_OP_INSERT);
   if (rc < 0) return rc;
@@ -110,7 +92,7 @@ int32_t AssignSerial(const std::string& table) {
   // next one is above it and above every number in the table.
   bool keeps_high_water = MainTableExists("qz_serial");
   std::string high_water =
-      keeps_high_water ? "(SELECT last_serial FROM main.qz_serial WHERE tabname = " + Literal(sql_lower(table)) + ")"
+      keeps_high_water ? "(SELECT last_serial FROM main.qz_serial WHERE tabname = " + sql_literal(sql_lower(table)) + ")"
                        : "0";
   if (assign) {
     Stmt up;
@@ -157,17 +139,17 @@ int32_t IntoTemp(const sql_translation& tr, const sql_vars& inputs) {
     const char* name = sqlite3_column_name(sel.get(), i);
     const char* type = sqlite3_column_decltype(sel.get(), i);
     if (i) columns += ", ";
-    columns += QuotedName(name ? name : "col" + std::to_string(i + 1));
+    columns += sql_quoted_name(name ? name : "col" + std::to_string(i + 1));
     if (type) columns += std::string(" ") + type;
   }
   sel.reset();
   return sql_as_one_unit(false, SQL_OP_TABLE, [&]() -> int32_t {
     Stmt create;
-    int32_t r = Prepare("CREATE TEMP TABLE " + QuotedName(tr.target) + " (" + columns + ")", create, SQL_OP_TABLE);
+    int32_t r = Prepare("CREATE TEMP TABLE " + sql_quoted_name(tr.target) + " (" + columns + ")", create, SQL_OP_TABLE);
     if (r < 0) return r;
     if ((r = StepToEnd(create.get(), SQL_OP_TABLE)) < 0) return r;
     Stmt insert;
-    r = Prepare("INSERT INTO temp." + QuotedName(tr.target) + " " + tr.text, insert, SQL_OP_READ);
+    r = Prepare("INSERT INTO temp." + sql_quoted_name(tr.target) + " " + tr.text, insert, SQL_OP_READ);
     if (r < 0) return r;
     if ((r = sql_bind_inputs(insert.get(), inputs)) < 0) return r;
     if ((r = StepToEnd(insert.get(), SQL_OP_READ)) < 0) return r;

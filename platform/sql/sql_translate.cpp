@@ -1,5 +1,7 @@
 #include "sql/sql_translate.h"
 
+#include "sql/sql_text.h"
+
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -16,12 +18,6 @@ struct Token {
 bool IsWordStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-
-std::string Lower(const std::string& s) {
-  std::string r = s;
-  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
 
 // Splits the statement as the engine's scanner does. A number ends where its digits,
 // fraction and exponent end, so "123AND" is the number 123 and the word AND.
@@ -105,21 +101,16 @@ bool Tokenise(const std::string& s, std::vector<Token>& out, std::string& error)
 }
 
 bool IsWord(const std::vector<Token>& t, size_t i, const char* w) {
-  return i < t.size() && t[i].type == T_WORD && Lower(t[i].text) == w;
+  return i < t.size() && t[i].type == T_WORD && sql_lower(t[i].text) == w;
 }
 bool IsPunct(const std::vector<Token>& t, size_t i, const char* p) {
   return i < t.size() && t[i].type == T_PUNCT && t[i].text == p;
 }
 
+// A string literal loses its trailing blanks, as a CHAR value does.
 std::string QuoteString(const std::string& body) {
-  size_t len = body.size();
-  while (len > 0 && body[len - 1] == ' ') --len;
-  std::string r = "'";
-  for (size_t i = 0; i < len; ++i) {
-    if (body[i] == '\'') r += '\'';
-    r += body[i];
-  }
-  return r + "'";
+  size_t len = body.find_last_not_of(' ');
+  return sql_literal(body.substr(0, len == std::string::npos ? 0 : len + 1));
 }
 
 }  // namespace
@@ -134,7 +125,7 @@ sql_translation sql_translate(const std::string& statement) {
     return tr;
   }
 
-  std::string first = t[0].type == T_WORD ? Lower(t[0].text) : "";
+  std::string first = t[0].type == T_WORD ? sql_lower(t[0].text) : "";
   if (first == "database") {
     tr.kind = SQL_KIND_DATABASE;
     if (t.size() != 2 || t[1].type != T_WORD) {
@@ -207,7 +198,7 @@ sql_translation sql_translate(const std::string& statement) {
         piece = QuoteString(t[i].text);
         break;
       case T_WORD: {
-        std::string w = Lower(t[i].text);
+        std::string w = sql_lower(t[i].text);
         if (w == "matches") piece = "MATCH";
         else if (w == "unique" && i > 0 && IsWord(t, i - 1, "select")) piece = "DISTINCT";
         else piece = t[i].text;

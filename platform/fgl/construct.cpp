@@ -1,13 +1,11 @@
 // CONSTRUCT: editing the query fields of the current window's form.
 #include "fgl/construct.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "fgl/help_file.h"
 #include "fgl/options.h"
-#include "fgl/rt_error.h"
 #include "fgl/scr_line_edit.h"
 #include "fgl/scr_state.h"
 #include "fgl/scr_statements.h"
@@ -62,11 +60,7 @@ int scr_construct(char* var, std::size_t width, const std::vector<construct_colu
         scr_edit_show(q.edit, w, w.form_line + f.line - 1, f.col, f.width, w.attr);
         int key = scr_read_key();
         if (key == scr_key_ctrl_c) {
-            if (!opt.defer_interrupt) {
-                scr_leave_screen_mode();
-                std::exit(1);
-            }
-            int_flag = 1;
+            scr_interrupt();
             break;
         }
         if (key == opt.accept_key) {

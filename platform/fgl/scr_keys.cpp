@@ -1,7 +1,12 @@
 // BIOS keyboard words to the run-time's key codes.
 #include "fgl/scr_keys.h"
 
+#include <cstdlib>
+
+#include "fgl/options.h"
+#include "fgl/rt_error.h"
 #include "fgl/scr_state.h"
+#include "fgl/scr_statements.h"
 #include "pc/pc.h"
 
 int scr_key_from_bios(uint16_t w) {
@@ -38,4 +43,12 @@ int scr_read_key() {
         }
         if (key >= 0) return key;
     }
+}
+
+void scr_interrupt() {
+    if (!opt.defer_interrupt) {
+        scr_leave_screen_mode();
+        std::exit(1);
+    }
+    int_flag = 1;
 }

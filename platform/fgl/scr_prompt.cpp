@@ -1,10 +1,8 @@
 // PROMPT ... FOR CHAR and PROMPT ... FOR, with ON KEY.
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "fgl/options.h"
-#include "fgl/rt_error.h"
 #include "fgl/scr_line_edit.h"
 #include "fgl/scr_state.h"
 #include "fgl/scr_statements.h"
@@ -15,14 +13,21 @@ bool is_on_key(std::initializer_list<int> keys, int key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-// Ctrl-C in an input statement: with DEFER INTERRUPT it sets int_flag and ends the
-// statement; without it the program ends, as an interrupt does.
-void interrupt() {
-    if (!opt.defer_interrupt) {
-        scr_leave_screen_mode();
-        std::exit(1);
+// The keys that end either PROMPT before its own answer: an ON KEY key leaves var as it
+// was; Ctrl-C (with DEFER INTERRUPT) makes it NULL, because an interrupted prompt answers
+// nothing and a text kept from an earlier answer must not pass for what the user entered
+// now. True when the key ended the prompt.
+bool ends_prompt(int key, std::initializer_list<int> on_keys, char* var, std::size_t width,
+                 scr_prompt_result& r) {
+    if (is_on_key(on_keys, key)) {
+        r.key = key;
+        return true;
     }
-    int_flag = 1;
+    if (key != scr_key_ctrl_c) return false;
+    scr_interrupt();
+    r.interrupted = true;
+    if (var) fgl_char_assign(var, width, "");
+    return true;
 }
 
 // The prompt line of the current window with the text written on it; returns the column
@@ -45,16 +50,7 @@ scr_prompt_result scr_prompt_char(const fgl_text& text, char* var, std::size_t w
     for (;;) {
         win_set_cursor(w, w.prompt_line, col);
         int key = scr_read_key();
-        if (is_on_key(on_keys, key)) {
-            r.key = key;
-            break;
-        }
-        if (key == scr_key_ctrl_c) {
-            interrupt();
-            r.interrupted = true;
-            if (var) fgl_char_assign(var, width, "");
-            break;
-        }
+        if (ends_prompt(key, on_keys, var, width, r)) break;
         if (key == scr_key_enter) {
             if (var) fgl_char_assign(var, width, "");
             break;
@@ -83,18 +79,7 @@ scr_prompt_result scr_prompt_line(const fgl_text& text, char* var, std::size_t w
     for (;;) {
         scr_edit_show(e, w, w.prompt_line, col, room, w.attr);
         int key = scr_read_key();
-        if (is_on_key(on_keys, key)) {
-            r.key = key;
-            break;
-        }
-        if (key == scr_key_ctrl_c) {
-            // An interrupted prompt answers nothing: a text kept from an earlier answer
-            // must not pass for what the user entered now.
-            interrupt();
-            r.interrupted = true;
-            if (var) fgl_char_assign(var, width, "");
-            break;
-        }
+        if (ends_prompt(key, on_keys, var, width, r)) break;
         if (key == scr_key_enter || key == opt.accept_key) {
             if (var) fgl_char_assign(var, width, e.text);
             break;

@@ -22,6 +22,9 @@ void scr_begin();
 int scr_fail(int code, const std::string& detail);
 // screen_status := 0; returns 0.
 int scr_ok();
+// Ctrl-C in an input statement: with DEFER INTERRUPT it sets int_flag and the statement
+// ends; without it the program ends, as an interrupt does.
+void scr_interrupt();
 // Re-resolves the lines of a window from its codes and the options (SCREEN follows the
 // options as they change).
 void win_refresh_lines(win_record& w);

@@ -41,6 +41,10 @@ sql_operation sql_operation_of(sql_statement_kind kind);
 
 // Result reporting: every API call ends in one of these, which fill sql_comm_area.
 int32_t sql_set_result(int32_t code, const std::string& message = std::string());
+// The same with the code's own text and, in brackets, what it concerns: "... (cursor c)".
+int32_t sql_set_error(int32_t code, const std::string& detail);
+// Every call starts with errd cleared: its figures belong to the last statement only.
+void sql_clear_errd();
 // Maps the connection's last SQLite error (rc from prepare or step) to our code.
 int32_t sql_engine_error(int rc, sql_operation op);
 

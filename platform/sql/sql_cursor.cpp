@@ -7,13 +7,8 @@
 
 namespace {
 
-void ClearCommArea() {
-  for (int32_t& e : sql_comm_area.errd) e = 0;
-}
-
 int32_t NotDeclared(const char* name) {
-  return sql_set_result(SQL_ERR_NOT_DECLARED, std::string(sql_error_text(SQL_ERR_NOT_DECLARED)) + " (cursor " +
-                                                  (name ? name : "") + ")");
+  return sql_set_error(SQL_ERR_NOT_DECLARED, std::string("cursor ") + (name ? name : ""));
 }
 
 sql_cursor_state* Find(const char* name) {
@@ -48,8 +43,7 @@ int32_t PrepareChecked(const std::string& sql, sqlite3_stmt** out) {
 int32_t CheckedSelect(const std::string& text, sql_translation& tr) {
   tr = sql_translate(text);
   if (!tr.error.empty() || tr.kind != SQL_KIND_SELECT || tr.into_temp) {
-    return sql_set_result(SQL_ERR_SYNTAX, std::string(sql_error_text(SQL_ERR_SYNTAX)) + " (" +
-                                              (tr.error.empty() ? "a cursor needs a plain SELECT" : tr.error) + ")");
+    return sql_set_error(SQL_ERR_SYNTAX, tr.error.empty() ? "a cursor needs a plain SELECT" : tr.error);
   }
   return 0;
 }
@@ -57,7 +51,7 @@ int32_t CheckedSelect(const std::string& text, sql_translation& tr) {
 }  // namespace
 
 int32_t sql_declare_cursor(const char* name, const std::string& text, bool scroll) {
-  ClearCommArea();
+  sql_clear_errd();
   if (!name || !*name) return NotDeclared(name);
   if (!sql_client.db) return sql_set_result(SQL_ERR_NOT_SELECTED);
   sql_translation tr;
@@ -80,7 +74,7 @@ int32_t sql_declare_cursor(const char* name, const std::string& text, bool scrol
 }
 
 int32_t sql_open_cursor(const char* name, const sql_vars& inputs) {
-  ClearCommArea();
+  sql_clear_errd();
   if (!sql_client.db) return sql_set_result(SQL_ERR_NOT_SELECTED);
   sql_cursor_state* c = Find(name);
   if (!c) return NotDeclared(name);
@@ -129,12 +123,11 @@ int32_t sql_open_cursor(const char* name, const sql_vars& inputs) {
 }
 
 int32_t sql_fetch_scroll(const char* name, int direction, int32_t value, const sql_vars& outputs) {
-  ClearCommArea();
+  sql_clear_errd();
   sql_cursor_state* c = Find(name);
   if (!c) return NotDeclared(name);
   if (!c->open) {
-    return sql_set_result(SQL_ERR_CURSOR_NOT_OPEN, std::string(sql_error_text(SQL_ERR_CURSOR_NOT_OPEN)) +
-                                                       " (cursor " + name + ")");
+    return sql_set_error(SQL_ERR_CURSOR_NOT_OPEN, std::string("cursor ") + name);
   }
   int64_t target;
   switch (direction) {
@@ -169,7 +162,7 @@ int32_t sql_fetch_next(const char* name, const sql_vars& outputs) {
 }
 
 int32_t sql_close_cursor(const char* name) {
-  ClearCommArea();
+  sql_clear_errd();
   sql_cursor_state* c = Find(name);
   if (!c) return NotDeclared(name);
   Release(*c);

@@ -49,6 +49,14 @@ int32_t sql_set_result(int32_t code, const std::string& message) {
   return code;
 }
 
+int32_t sql_set_error(int32_t code, const std::string& detail) {
+  return sql_set_result(code, std::string(sql_error_text(code)) + " (" + detail + ")");
+}
+
+void sql_clear_errd() {
+  for (int32_t& e : sql_comm_area.errd) e = 0;
+}
+
 sql_operation sql_operation_of(sql_statement_kind kind) {
   switch (kind) {
     case SQL_KIND_INSERT: return SQL_OP_INSERT;
@@ -80,13 +88,13 @@ int32_t sql_engine_error(int rc, sql_operation op) {
   sqlite3* db = sql_client.db;
   const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   int ext = db ? sqlite3_extended_errcode(db) : rc;
-  std::string detail = std::string(" (") + msg + ")";
+  std::string detail = msg;
   int32_t code = SQL_ERR_ENGINE;
   // The column checks raise "qz:<code>:<column>" (see the check triggers).
   if (std::strncmp(msg, "qz:", 3) == 0) {
     code = static_cast<int32_t>(std::strtol(msg + 3, nullptr, 10));
     const char* col = std::strchr(msg + 3, ':');
-    detail = std::string(" (column ") + (col ? col + 1 : "?") + ")";
+    detail = std::string("column ") + (col ? col + 1 : "?");
   } else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
     code = LockCode(op);
     sql_comm_area.errd[1] = SQL_ISAM_LOCK_TIMEOUT;
@@ -109,5 +117,5 @@ int32_t sql_engine_error(int rc, sql_operation op) {
              Contains(msg, "wrong number of arguments") || Contains(msg, "misuse of")) {
     code = SQL_ERR_SYNTAX;
   }
-  return sql_set_result(code, std::string(sql_error_text(code)) + detail);
+  return sql_set_error(code, detail);
 }

@@ -8,10 +8,6 @@
 
 namespace {
 
-void ClearCommArea() {
-  for (int32_t& e : sql_comm_area.errd) e = 0;
-}
-
 struct StmtDeleter {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
@@ -130,8 +126,7 @@ int32_t IntoTemp(const sql_translation& tr, const sql_vars& inputs) {
   int32_t rc = Prepare(tr.text, sel, SQL_OP_READ);
   if (rc < 0) return rc;
   if (sql_is_temp_table(tr.target) || MainTableExists(tr.target)) {
-    return sql_set_result(SQL_ERR_TABLE_EXISTS,
-                          std::string(sql_error_text(SQL_ERR_TABLE_EXISTS)) + " (" + tr.target + ")");
+    return sql_set_error(SQL_ERR_TABLE_EXISTS, tr.target);
   }
   std::string columns;
   int n = sqlite3_column_count(sel.get());
@@ -175,10 +170,10 @@ bool WritesMain(const sql_translation& tr) {
 }
 
 int32_t RunStatement(const std::string& text, const sql_vars& inputs) {
-  ClearCommArea();
+  sql_clear_errd();
   sql_translation tr = sql_translate(text);
   if (!tr.error.empty()) {
-    return sql_set_result(SQL_ERR_SYNTAX, std::string(sql_error_text(SQL_ERR_SYNTAX)) + " (" + tr.error + ")");
+    return sql_set_error(SQL_ERR_SYNTAX, tr.error);
   }
   if (tr.kind == SQL_KIND_DATABASE) return sql_open_database(tr.database);
   if (tr.kind == SQL_KIND_CLOSE_DATABASE) {
@@ -214,12 +209,11 @@ int32_t RunStatement(const std::string& text, const sql_vars& inputs) {
 int32_t sql_execute_text(const std::string& text, const sql_vars& inputs) { return RunStatement(text, inputs); }
 
 int32_t sql_select_into(const std::string& text, const sql_vars& inputs, const sql_vars& outputs) {
-  ClearCommArea();
+  sql_clear_errd();
   if (!sql_client.db) return sql_set_result(SQL_ERR_NOT_SELECTED);
   sql_translation tr = sql_translate(text);
   if (!tr.error.empty() || tr.kind != SQL_KIND_SELECT || tr.into_temp) {
-    return sql_set_result(SQL_ERR_SYNTAX, std::string(sql_error_text(SQL_ERR_SYNTAX)) + " (" +
-                                              (tr.error.empty() ? "not a singleton SELECT" : tr.error) + ")");
+    return sql_set_error(SQL_ERR_SYNTAX, tr.error.empty() ? "not a singleton SELECT" : tr.error);
   }
   Stmt st;
   int32_t rc = Prepare(tr.text, st, SQL_OP_READ);
@@ -243,11 +237,11 @@ int32_t sql_select_into(const std::string& text, const sql_vars& inputs, const s
 }
 
 int32_t sql_prepare(const char* name, const std::string& text) {
-  ClearCommArea();
+  sql_clear_errd();
   if (!name || !*name) return sql_set_result(SQL_ERR_NOT_DECLARED);
   sql_translation tr = sql_translate(text);
   if (!tr.error.empty()) {
-    return sql_set_result(SQL_ERR_SYNTAX, std::string(sql_error_text(SQL_ERR_SYNTAX)) + " (" + tr.error + ")");
+    return sql_set_error(SQL_ERR_SYNTAX, tr.error);
   }
   // The text is checked now when the engine can judge it; DATABASE is checked when run.
   if (tr.kind != SQL_KIND_DATABASE && tr.kind != SQL_KIND_CLOSE_DATABASE) {
@@ -261,11 +255,10 @@ int32_t sql_prepare(const char* name, const std::string& text) {
 }
 
 int32_t sql_execute_prepared(const char* name, const sql_vars& inputs) {
-  ClearCommArea();
+  sql_clear_errd();
   auto it = sql_client.prepared.find(sql_lower(name ? name : ""));
   if (it == sql_client.prepared.end()) {
-    return sql_set_result(SQL_ERR_NOT_DECLARED, std::string(sql_error_text(SQL_ERR_NOT_DECLARED)) + " (" +
-                                                    (name ? name : "") + ")");
+    return sql_set_error(SQL_ERR_NOT_DECLARED, name ? name : "");
   }
   std::string text = it->second;
   return RunStatement(text, inputs);

@@ -102,8 +102,7 @@ int32_t StoreInteger(const host_variable& v, sqlite3_value* val) {
       sql_decimal d;
       const char* text = reinterpret_cast<const char*>(sqlite3_value_text(val));
       if (!text || !ParseDecimal(text, 0, d)) {
-        return sql_set_result(SQL_ERR_NOT_NUMERIC, std::string(sql_error_text(SQL_ERR_NOT_NUMERIC)) +
-                                                       " (\"" + (text ? text : "") + "\")");
+        return sql_set_error(SQL_ERR_NOT_NUMERIC, std::string("\"") + (text ? text : "") + "\"");
       }
       value = d.units;
     }
@@ -179,9 +178,8 @@ std::vector<std::string> sql_column_decltypes(sqlite3_stmt* stmt) {
 int32_t sql_bind_inputs(sqlite3_stmt* stmt, const sql_vars& inputs) {
   int expected = sqlite3_bind_parameter_count(stmt);
   if (expected != static_cast<int>(inputs.size())) {
-    return sql_set_result(SQL_ERR_HOST_COUNT, std::string(sql_error_text(SQL_ERR_HOST_COUNT)) + " (" +
-                                                  std::to_string(expected) + " wanted, " +
-                                                  std::to_string(inputs.size()) + " given)");
+    return sql_set_error(SQL_ERR_HOST_COUNT,
+                         std::to_string(expected) + " wanted, " + std::to_string(inputs.size()) + " given");
   }
   for (int i = 0; i < expected; ++i) {
     const host_variable& v = inputs[static_cast<size_t>(i)];
@@ -250,9 +248,8 @@ int32_t sql_store_values(const std::vector<sqlite3_value*>& values, const sql_va
                          const std::vector<std::string>& decltypes) {
   int columns = static_cast<int>(values.size());
   if (static_cast<int>(outputs.size()) > columns) {
-    return sql_set_result(SQL_ERR_HOST_COUNT, std::string(sql_error_text(SQL_ERR_HOST_COUNT)) + " (" +
-                                                  std::to_string(columns) + " columns, " +
-                                                  std::to_string(outputs.size()) + " variables)");
+    return sql_set_error(SQL_ERR_HOST_COUNT,
+                         std::to_string(columns) + " columns, " + std::to_string(outputs.size()) + " variables");
   }
   for (size_t i = 0; i < outputs.size(); ++i) {
     const host_variable& v = outputs[i];

@@ -60,18 +60,17 @@ int32_t sql_store_values(const std::vector<sqlite3_value*>& values, const sql_va
                          const std::vector<std::string>& decltypes);
 std::vector<std::string> sql_column_decltypes(sqlite3_stmt* stmt);
 
-// Runs `body` as one unit: its own IMMEDIATE transaction when it writes the database
-// file, a savepoint when it writes only temporary tables. An error undoes all of it.
-template <class Body>
-int32_t sql_as_one_unit(bool writes_main, sql_operation op, Body body);
-
-// Is `table` a temporary table of this connection?
+// Is `table` a temporary table of this connection? (Names compare without regard to case.)
 bool sql_is_temp_table(const std::string& table);
+// Is `table` a table or view of the database file?
+bool sql_is_main_table(const std::string& table);
 
-// Unit helpers used by the template.
+// Unit helpers used by sql_as_one_unit.
 int32_t sql_begin_unit(bool writes_main, sql_operation op);
 int32_t sql_end_unit(bool writes_main, bool ok);
 
+// Runs `body` as one unit: its own IMMEDIATE transaction when it writes the database
+// file, a savepoint when it writes only temporary tables. An error undoes all of it.
 template <class Body>
 int32_t sql_as_one_unit(bool writes_main, sql_operation op, Body body) {
   int32_t rc = sql_begin_unit(writes_main, op);

@@ -305,17 +305,27 @@ void sql_set_busy_timeout(int milliseconds) {
   if (sql_client.db) sqlite3_busy_timeout(sql_client.db, sql_client.busy_ms);
 }
 
-bool sql_is_temp_table(const std::string& table) {
+namespace {
+
+// Does the catalogue `query` (one "?1" for the name) find `table`?
+bool CatalogueHas(const char* query, const std::string& table) {
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(sql_client.db,
-                         "SELECT 1 FROM temp.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE", -1,
-                         &st, nullptr) != SQLITE_OK) {
-    return false;
-  }
+  if (sqlite3_prepare_v2(sql_client.db, query, -1, &st, nullptr) != SQLITE_OK) return false;
   sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
   bool found = sqlite3_step(st) == SQLITE_ROW;
   sqlite3_finalize(st);
   return found;
+}
+
+}  // namespace
+
+bool sql_is_temp_table(const std::string& table) {
+  return CatalogueHas("SELECT 1 FROM temp.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE", table);
+}
+
+bool sql_is_main_table(const std::string& table) {
+  return CatalogueHas("SELECT 1 FROM main.sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE",
+                      table);
 }
 
 int32_t sql_begin_unit(bool writes_main, sql_operation op) {

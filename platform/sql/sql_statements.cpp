@@ -38,19 +38,6 @@ int32_t StepToEnd(sqlite3_stmt* st, sql_operation op) {
   return 0;
 }
 
-bool MainTableExists(const std::string& table) {
-  Stmt st;
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(sql_client.db,
-                         "SELECT 1 FROM main.sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE",
-                         -1, &raw, nullptr) != SQLITE_OK) {
-    return false;
-  }
-  st.reset(raw);
-  sqlite3_bind_text(raw, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-  return sqlite3_step(raw) == SQLITE_ROW;
-}
-
 // The SERIAL column of a table, or "".
 std::string SerialColumn(const std::string& table) {
   Stmt st;
@@ -86,7 +73,7 @@ int32_t AssignSerial(const std::string& table) {
   // A number once given is never given again, also after its row was deleted: the
   // highest number given is kept in qz_serial (when the database has that table), so the
   // next one is above it and above every number in the table.
-  bool keeps_high_water = MainTableExists("qz_serial");
+  bool keeps_high_water = sql_is_main_table("qz_serial");
   std::string high_water =
       keeps_high_water ? "(SELECT last_serial FROM main.qz_serial WHERE tabname = " + sql_literal(sql_lower(table)) + ")"
                        : "0";
@@ -125,7 +112,7 @@ int32_t IntoTemp(const sql_translation& tr, const sql_vars& inputs) {
   Stmt sel;
   int32_t rc = Prepare(tr.text, sel, SQL_OP_READ);
   if (rc < 0) return rc;
-  if (sql_is_temp_table(tr.target) || MainTableExists(tr.target)) {
+  if (sql_is_temp_table(tr.target) || sql_is_main_table(tr.target)) {
     return sql_set_error(SQL_ERR_TABLE_EXISTS, tr.target);
   }
   std::string columns;

@@ -42,9 +42,7 @@ void fgl_display_append(std::string& out, const fgl_decimal& v) {
     out.append(width, ' ');
     return;
   }
-  fgl_decimal shown = v;
-  if (shown.scale != v.scale) shown = dec_round(v, v.scale);
-  right_aligned(out, dec_to_text(shown), width);
+  right_aligned(out, dec_to_text(v), width);
 }
 
 void fgl_display_append(std::string& out, const fgl_text& v) { out += v.s; }
@@ -64,9 +62,9 @@ void fgl_display_append_char(std::string& out, const char* text, std::size_t wid
 void fgl_let_store(rt_where at, char* target, std::size_t width, const std::string& result) {
   if (result.size() > width) rt_fatal_error(at, RT_ERR_LET_TOO_LONG);
   rt_at(at);
-  // The result is always a value here (never NULL), even when it is all blanks.
+  // A result of blanks is a value, never NULL; only an empty result leaves the target NULL.
   std::memcpy(target, result.data(), result.size());
   std::memset(target + result.size(), ' ', width - result.size());
   target[width] = '\0';
-  if (result.empty() && width > 0) target[0] = '\0';
+  if (result.empty()) target[0] = '\0';
 }

@@ -5,8 +5,8 @@
 #include "pc/pc.h"
 #include "sql/sql.h"
 
-#include <cerrno>
-#include <climits>
+#include <optional>
+#include <cstdint>
 
 rt_args_t rt_args;
 
@@ -31,41 +31,29 @@ fgl_text builtin_ascii(int code) {
 }
 
 namespace {
-// The value of a number text cut to an integer; false for NULL or not a number.
-bool text_integer(std::string_view text, int64_t* out, bool* too_big) {
-  *too_big = false;
+// The value of a number text cut to an integer: nothing for NULL or a text that is not a
+// number; nothing with range_error in *error for a value beyond -limit .. limit.
+std::optional<int64_t> text_integer(std::string_view text, int64_t limit, int range_error, int* error) {
+  if (error) *error = 0;
   auto d = dec_from_text(text);
-  if (!d || d->null) return false;
+  if (!d || d->null) return std::nullopt;
   auto v = dec_to_int(*d);
-  if (!v) {
-    *too_big = true;
-    return false;
+  if (!v || *v < -limit || *v > limit) {
+    if (error) *error = range_error;
+    return std::nullopt;
   }
-  *out = *v;
-  return true;
+  return v;
 }
 }  // namespace
 
 int16_t fgl_text_to_smallint(std::string_view text, int* error) {
-  if (error) *error = 0;
-  int64_t v = 0;
-  bool too_big = false;
-  if (!text_integer(text, &v, &too_big) || v < -32767 || v > 32767) {
-    if ((too_big || v < -32767 || v > 32767) && error) *error = RT_ERR_SMALLINT_RANGE;
-    return fgl_null_smallint;
-  }
-  return static_cast<int16_t>(v);
+  auto v = text_integer(text, 32767, RT_ERR_SMALLINT_RANGE, error);
+  return v ? static_cast<int16_t>(*v) : fgl_null_smallint;
 }
 
 int32_t fgl_text_to_integer(std::string_view text, int* error) {
-  if (error) *error = 0;
-  int64_t v = 0;
-  bool too_big = false;
-  if (!text_integer(text, &v, &too_big) || v < -INT32_MAX || v > INT32_MAX) {
-    if ((too_big || v < -INT32_MAX || v > INT32_MAX) && error) *error = RT_ERR_INTEGER_RANGE;
-    return fgl_null_integer;
-  }
-  return static_cast<int32_t>(v);
+  auto v = text_integer(text, INT32_MAX, RT_ERR_INTEGER_RANGE, error);
+  return v ? static_cast<int32_t>(*v) : fgl_null_integer;
 }
 
 int16_t fgl_integer_to_smallint(int32_t v, int* error) {

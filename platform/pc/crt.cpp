@@ -63,8 +63,6 @@ std::string crt_format_real(double value, int width, int decimals) {
     return text;
 }
 
-void crt_write_real(double value, int width, int decimals) { crt_write(crt_format_real(value, width, decimals)); }
-
 std::string crt_read_line(size_t max_len) {
     std::string line;
     for (;;) {

@@ -1,6 +1,6 @@
 // A small text console on the BIOS, the run-time of the stand-alone tools: clear the
-// screen, place the cursor, clear to the end of the line, write text and numbers at the
-// cursor, and read a line with echo. Positions count from 1, column before row, as the
+// screen, place the cursor, clear to the end of the line, write text at the cursor,
+// format numbers for it, and read a line with echo. Positions count from 1, column before row, as the
 // tools' screen layouts give them. Everything goes through INT 10h and INT 16h of the
 // emulated PC, so both displays show it.
 #pragma once
@@ -19,7 +19,6 @@ void crt_clear_eol();
 void crt_write(const std::string& text);
 // A number right-aligned in a field of width, rounded to decimals; a number that needs
 // more room widens the field to the right.
-void crt_write_real(double value, int width, int decimals);
 std::string crt_format_real(double value, int width, int decimals);
 // Reads a line with echo: printable characters are shown and kept (up to max_len),
 // Backspace takes the last one back, Enter ends the line and moves the cursor to the

@@ -26,11 +26,22 @@ uint16_t pc_key_wait() {
     std::exit(3);
 }
 
+namespace {
+
+// The key the next read would give, left where it is: the queue first, then the display.
+bool peek_key(uint16_t* key) {
+    if (!pc_m.keys.empty()) {
+        *key = pc_m.keys.front();
+        return true;
+    }
+    return pc_m.display && pc_m.display->peek_key(key);
+}
+
+}  // namespace
+
 bool pc_key_waiting() {
-    if (!pc_m.keys.empty()) return true;
     uint16_t k = 0;
-    if (pc_m.display && pc_m.display->peek_key(&k)) return true;
-    return false;
+    return peek_key(&k);
 }
 
 void pc_int16(pc_regs& r) {
@@ -40,15 +51,8 @@ void pc_int16(pc_regs& r) {
         break;
     case 0x01: {
         uint16_t k = 0;
-        if (!pc_m.keys.empty()) {
-            r.ax = pc_m.keys.front();
-            r.zf = false;
-        } else if (pc_m.display && pc_m.display->peek_key(&k)) {
-            r.ax = k;
-            r.zf = false;
-        } else {
-            r.zf = true;
-        }
+        r.zf = !peek_key(&k);
+        if (!r.zf) r.ax = k;
         break;
     }
     default:

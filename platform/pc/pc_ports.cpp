@@ -27,14 +27,11 @@ uint8_t pc_inp(uint16_t port) {
 }
 
 void pc_outp(uint16_t port, uint8_t value) {
-    if (port == 0x3D8) {
-        if (((pc_m.mode_control ^ value) & 0x08) != 0) {
-            pc_m.mode_control = value;
-            pc_changed();
-        } else {
-            pc_m.mode_control = value;
-        }
-    }
+    if (port != 0x3D8) return;
+    // Only the video-enable bit changes what the screen shows.
+    bool blanking_changed = ((pc_m.mode_control ^ value) & 0x08) != 0;
+    pc_m.mode_control = value;
+    if (blanking_changed) pc_changed();
 }
 
 uint8_t pc_peekb(uint16_t segment, uint16_t offset) {

@@ -89,7 +89,6 @@ void scroll(int n, uint8_t attr, int top, int left, int bottom, int right) {
     right = std::min(right, pc_m.mode.cols - 1);
     if (top > bottom || left > right) return;
     int height = bottom - top + 1, width = right - left + 1;
-    if (n == 0 || std::abs(n) >= height) n = height;
     int page = pc_m.active_page;
     auto blank = [&](int r) {
         for (int c = left; c <= right; ++c) {
@@ -98,7 +97,7 @@ void scroll(int n, uint8_t attr, int top, int left, int bottom, int right) {
             p[1] = attr;
         }
     };
-    if (n == height || -n == height) {
+    if (n == 0 || std::abs(n) >= height) {
         for (int r = top; r <= bottom; ++r) blank(r);
     } else if (n > 0) {
         for (int r = top; r + n <= bottom; ++r)

@@ -103,6 +103,18 @@ size_t index_of(const char* name) {
 
 win_record* top() { return scr_state.stack.back().get(); }
 
+// Shows window w after a change of its cells: on top it is painted over the rest, else the
+// whole stack again, so the windows above it stay over it.
+void show_window(const win_record& w) {
+    if (&w != top()) {
+        win_repaint();
+        return;
+    }
+    paint_window(w);
+    paint_error_line();
+    pc_touch();
+}
+
 void make_screen_window() {
     auto w = std::make_unique<win_record>();
     w->name = "SCREEN";
@@ -155,9 +167,7 @@ int open_window(const char* name, int row, int col, int rows, int cols, const wi
                 w->at(w->form_line + int(i), int(c) + 1).ch = uint8_t(form->layout[i][c]);
     }
     scr_state.stack.push_back(std::move(w));
-    paint_window(*top());
-    paint_error_line();
-    pc_touch();
+    show_window(*top());
     return scr_ok();
 }
 
@@ -242,13 +252,7 @@ int win_clear(const char* name) {
     if (!w) return scr_fail(scr_err_no_window, std::string("window ") + (name ? name : "") + " is not open");
     std::fill(w->cells.begin(), w->cells.end(), win_cell{' ', w->attr});
     std::fill(w->field_text.begin(), w->field_text.end(), std::string());
-    if (w == top()) {
-        paint_window(*w);
-        paint_error_line();
-        pc_touch();
-    } else {
-        win_repaint();
-    }
+    show_window(*w);
     return scr_ok();
 }
 

@@ -90,8 +90,8 @@ struct win_record {
 win_record* win_current_record();
 // The open window of that name, or null.
 win_record* win_find(const char* name);
-// Writes text into the current window at row, col with a PC attribute, cut at the right
-// edge, and shows it when the window is on top. Rows and columns from 1.
+// Writes text into window w at row, col with a PC attribute, cut at the right edge, and
+// shows it (straight into video memory when w is on top). Rows and columns from 1.
 void win_put_text(win_record& w, int row, int col, const std::string& text, uint8_t attr);
 // Blanks one line of a window from col to its right edge, in the window's colour.
 void win_clear_line(win_record& w, int row, int col = 1);

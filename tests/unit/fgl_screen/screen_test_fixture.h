@@ -23,20 +23,23 @@ enum : uint16_t {
     k_shift_tab = 0x0F00,
 };
 
+// Screen row r (from 1) of the emulated video memory, trailing blanks removed.
+inline std::string ScreenRow(int r) {
+    pc_screen_view v = pc_view();
+    std::string s;
+    for (int c = 0; c < v.cols; ++c) s += char(v.cells[(size_t(r - 1) * size_t(v.cols) + size_t(c)) * 2]);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
 // A display that hands out the test's keys and keeps the screen as it was each time the
 // program waited for one; running out of keys fails the test instead of hanging it.
 struct CaptureDisplay : pc_display {
     std::deque<uint16_t> keys;
     std::vector<std::vector<std::string>> screens;  // rows 1..25 at each wait
     uint16_t wait_key() override {
-        pc_screen_view v = pc_view();
         std::vector<std::string> rows;
-        for (int r = 0; r < v.rows; ++r) {
-            std::string s;
-            for (int c = 0; c < v.cols; ++c) s += char(v.cells[(size_t(r) * size_t(v.cols) + size_t(c)) * 2]);
-            while (!s.empty() && s.back() == ' ') s.pop_back();
-            rows.push_back(s);
-        }
+        for (int r = 1; r <= pc_view().rows; ++r) rows.push_back(ScreenRow(r));
         screens.push_back(rows);
         if (keys.empty()) throw std::runtime_error("the test's keys are used up");
         uint16_t k = keys.front();
@@ -79,13 +82,7 @@ protected:
     std::string RowAtWait(size_t n, int r) const { return display.screens.at(n).at(size_t(r - 1)); }
 
     // Screen row r (from 1), trailing blanks removed.
-    static std::string Row(int r) {
-        pc_screen_view v = pc_view();
-        std::string s;
-        for (int c = 0; c < v.cols; ++c) s += char(v.cells[(size_t(r - 1) * size_t(v.cols) + size_t(c)) * 2]);
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
-    }
+    static std::string Row(int r) { return ScreenRow(r); }
     static uint8_t Attr(int r, int c) {
         pc_screen_view v = pc_view();
         return v.cells[(size_t(r - 1) * size_t(v.cols) + size_t(c - 1)) * 2 + 1];

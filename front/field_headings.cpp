@@ -2,15 +2,8 @@
 
 #include <cstring>
 
-namespace {
-
-std::string Clipped(const char* s) {
-    std::string t(s);
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    return t;
-}
-
-}  // namespace
+#include "fgl/fgl_char.h"
+#include "fgl/fgl_let.h"
 
 void SplitFieldHeading(const char* heading, int width, FieldHeading* fh) {
     if (width < 1) width = 1;
@@ -20,9 +13,8 @@ void SplitFieldHeading(const char* heading, int width, FieldHeading* fh) {
     std::memcpy(fh->line2, fh->line1, sizeof fh->line2);
     // pos counts from 1 like the 4GL subscript; a "|" restarts the lower line at 0 so that
     // the character after it lands on position 1.
-    std::string text = Clipped(heading ? heading : "");
     int pos = 1;
-    for (char c : text) {
+    for (char c : fgl_clipped(heading)) {
         if (c == '|') {
             std::memcpy(fh->line1, fh->line2, sizeof fh->line1);
             std::memset(fh->line2, ' ', size_t(width));
@@ -36,7 +28,7 @@ void SplitFieldHeading(const char* heading, int width, FieldHeading* fh) {
 }
 
 std::string QueryScreenHeading(const FieldHeading& fh) {
-    std::string upper = Clipped(fh.line1);
-    if (upper.empty()) return Clipped(fh.line2) + ":";
-    return upper + " " + Clipped(fh.line2) + ":";
+    std::string_view upper = fgl_clipped(fh.line1);
+    if (upper.empty()) return fgl_display(fgl_clipped(fh.line2), ":");
+    return fgl_display(upper, " ", fgl_clipped(fh.line2), ":");
 }

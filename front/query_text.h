@@ -24,6 +24,3 @@ bool OverlayFileName(const char* overlay_file, std::string* name, int16_t* graph
 
 // "\<dir>\<file>", both without trailing blanks.
 std::string DocumentPath(const char* od_dir, const char* od_file);
-
-// A SMALLINT at its display width of 6, right-aligned; NULL shows as blanks.
-std::string SmallintText(int16_t v);

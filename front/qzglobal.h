@@ -9,9 +9,6 @@
 
 #include <cstdint>
 
-constexpr int16_t qz_null_smallint = INT16_MIN;
-constexpr int32_t qz_null_integer = INT32_MIN;
-
 // One query field's heading as the query screen and the hit list show it: two lines of a
 // CHAR(20) each and the hit-list column at which both stand (0: the build shows no column).
 struct FieldHeading {

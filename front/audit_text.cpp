@@ -3,7 +3,8 @@
 #include "front/audit_trail.h"
 
 #include <cstdio>
-#include <cstring>
+
+#include "screen/string_routines.h"
 
 const AuditEvent audit_events[qz_audit_event_count] = {
     {0, 1, "ENTERAPP"}, {1, 1, "EXITAPP"},     {2, 2, "PRINT"},        {3, 2, "FAX"},
@@ -13,12 +14,7 @@ const AuditEvent audit_events[qz_audit_event_count] = {
 };
 
 void TrimBlanks(char* s) {
-    if (!s) return;
-    size_t n = std::strlen(s);
-    while (n > 0 && s[n - 1] == ' ') s[--n] = '\0';
-    size_t lead = 0;
-    while (s[lead] == ' ') ++lead;
-    if (lead) std::memmove(s, s + lead, n - lead + 1);
+    if (s) TrimBoth(s);
 }
 
 std::string AuditDateText(const std::tm& t) {

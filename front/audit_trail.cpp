@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dos/dos.h"
+#include "fgl/fgl_char.h"
 #include "fgl/value_stack.h"
 #include "sql/sql.h"
 #include "viewer/viewer.h"
@@ -74,10 +75,9 @@ int AuditTrail(int nargs) {
     TrimBlanks(text);
     TrimBlanks(application);
     TrimBlanks(event);
-    for (char* p = event; *p; ++p)
-        if (*p >= 'a' && *p <= 'z') *p = char(*p - 'a' + 'A');
+    const fgl_text name = builtin_upshift(event);
     for (const AuditEvent& e : audit_events) {
-        if (std::strcmp(e.name, event) == 0) {
+        if (std::strcmp(e.name, name.c_str()) == 0) {
             WriteAudit(level, e.id, user_seq, application, text);
             return 0;
         }

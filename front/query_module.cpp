@@ -31,14 +31,6 @@ namespace {
 
 char reply_char[2];
 
-fgl_decimal ToFglDecimal(const sql_decimal& d) {
-    fgl_decimal v;
-    v.coef = d.units;
-    v.scale = d.scale;
-    v.null = d.is_null;
-    return v;
-}
-
 std::vector<construct_column> QueryColumns(std::vector<std::string>& names) {
     // Every field column, then od_label and od_date, each in the form field of its name.
     names.clear();
@@ -85,7 +77,7 @@ void PushHitField(const QueryModuleParams& p, const HitRecord& h, int field) {
     int i = field - 1;
     switch (p.fields[i].type) {
         case QzColType::char_: vs_push_c_string(h.text[i]); break;
-        case QzColType::decimal: vs_push_decimal(ToFglDecimal(h.number[i])); break;
+        case QzColType::decimal: vs_push_decimal(dec_from_sql(h.number[i])); break;
         case QzColType::date: vs_push_date(fgl_date{h.date[i]}); break;
     }
 }
@@ -288,11 +280,9 @@ int ViewCurrentHit(int) {
 
 namespace {
 
-// An array subscript outside its dimensions: the run-time's error for hit_rows[0] or [17].
-constexpr int kArraySubscript = -1326;
-
+// hit_rows[0] or [17] is the run-time's error for a subscript outside the array.
 char* RowSlot(int16_t slot, rt_where at) {
-    if (slot < 1 || slot > 16) rt_fatal_error(at, kArraySubscript);
+    if (slot < 1 || slot > 16) rt_fatal_error(at, RT_ERR_SUBSCRIPT);
     return qz_query.hit_rows[slot - 1];
 }
 
@@ -330,8 +320,7 @@ std::string HitRowText(const QueryModuleParams& p, const HitRecord& h, const cha
                     fgl_display_append_char(out, h.text[f], size_t(col.length));
                 break;
             case QzColType::decimal: {
-                fgl_decimal d = ToFglDecimal(h.number[f]);
-                d.precision = col.length;
+                fgl_decimal d = dec_from_sql(h.number[f], col.length);
                 if (item.picture)
                     fgl_display_append(out, fgl_using(d, item.picture));
                 else

@@ -41,6 +41,11 @@ uint8_t term_letter_scan(char letter) {
     return printable_scan(uint8_t(std::tolower(static_cast<unsigned char>(letter))));
 }
 
+uint16_t term_alt_key(char c) {
+    if (std::isdigit(static_cast<unsigned char>(c))) return word(uint8_t(c == '0' ? 0x81 : 0x78 + (c - '1')), 0);
+    return word(term_letter_scan(c), 0);
+}
+
 uint16_t term_char_key(uint8_t c) {
     switch (c) {
     case 8:
@@ -95,17 +100,9 @@ bool term_key_by_name(std::string_view name, uint16_t* key) {
         *key = word(term_letter_scan(n[5]), uint8_t(n[5] - 'A' + 1));
         return true;
     }
-    if (n.size() == 5 && n.compare(0, 4, "ALT-") == 0) {
-        char c = n[4];
-        if (std::isupper(static_cast<unsigned char>(c))) {
-            *key = word(term_letter_scan(c), 0);
-            return true;
-        }
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            // Alt-1 .. Alt-9 are 78h..80h, Alt-0 81h.
-            *key = word(uint8_t(c == '0' ? 0x81 : 0x78 + (c - '1')), 0);
-            return true;
-        }
+    if (n.size() == 5 && n.compare(0, 4, "ALT-") == 0 && term_alt_key(n[4])) {
+        *key = term_alt_key(n[4]);
+        return true;
     }
     return false;
 }

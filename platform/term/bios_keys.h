@@ -14,6 +14,10 @@ uint16_t term_char_key(uint8_t c);
 // The scan code of a letter's key (either case), or 0.
 uint8_t term_letter_scan(char letter);
 
+// The BIOS word of Alt with a letter (either case) or a digit: ASCII 0 and the letter's
+// scan code, or 78h..80h for Alt-1..Alt-9 and 81h for Alt-0. 0 for any other character.
+uint16_t term_alt_key(char c);
+
 // A key name of the script: ESC ENTER TAB BS SPACE F1..F10 UP DOWN LEFT RIGHT HOME END
 // PGUP PGDN INS DEL SHIFT-TAB CTRL-PGUP CTRL-PGDN CTRL-A..CTRL-Z ALT-A..ALT-Z ALT-0..ALT-9.
 // Returns false for any other name. Names are matched without regard to case.

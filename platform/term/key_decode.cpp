@@ -108,12 +108,12 @@ term_decode_result term_decode_key(const unsigned char* b, size_t len, bool more
     }
     if (c == 'O') {
         // ESC O alone, once the timeout has passed, was Alt-O.
-        if (len < 3) return more_may_come ? term_decode_result::incomplete : done(ext(term_letter_scan('O')), 2, key, used);
+        if (len < 3) return more_may_come ? term_decode_result::incomplete : done(term_alt_key('O'), 2, key, used);
         return done(letter_final(b[2]), 3, key, used);
     }
     // Meta sends ESC before the key: Alt-letters and Alt-digits.
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return done(ext(term_letter_scan(char(c))), 2, key, used);
-    if (c >= '0' && c <= '9') return done(ext(uint8_t(c == '0' ? 0x81 : 0x78 + (c - '1'))), 2, key, used);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return done(term_alt_key(char(c)), 2, key, used);
     // Anything else after ESC is an Esc of its own followed by that key.
     return done(0x011B, 1, key, used);
 }

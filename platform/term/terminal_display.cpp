@@ -53,6 +53,17 @@ int put_wrapped(int row, const std::string& text, int cols) {
     return row;
 }
 
+// A shape that reaches the top half of the cell is a block, else an underline.
+bool cursor_is_block(const pc_screen_view& v) {
+    return int(v.cursor_end & 0x1F) - int(v.cursor_start & 0x1F) >= 3;
+}
+
+// DECSCUSR: 0 the terminal's own cursor, 2 steady block, 4 steady underline.
+void send_cursor_style(int style) {
+    std::printf("\033[%d q", style);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 term_terminal_display::term_terminal_display(std::string program_name) : name_(std::move(program_name)) {}
@@ -143,14 +154,12 @@ void term_terminal_display::apply_cursor_shape(const pc_screen_view& v) {
         curs_set(0);
         return;
     }
-    // A shape that reaches the top half of the cell is a block, else an underline.
-    bool block = int(v.cursor_end & 0x1F) - int(v.cursor_start & 0x1F) >= 3;
+    bool block = cursor_is_block(v);
     if (has_cursor_style_) {
         curs_set(1);
-        int style = block ? 2 : 4;  // steady block, steady underline
+        int style = block ? 2 : 4;
         if (style != cursor_style_) {
-            std::printf("\033[%d q", style);
-            std::fflush(stdout);
+            send_cursor_style(style);
             cursor_style_ = style;
         }
     } else {
@@ -282,8 +291,7 @@ void term_terminal_display::suspend() {
     if (!open_ || suspended_) return;
     draw();
     if (has_cursor_style_) {
-        std::printf("\033[0 q");
-        std::fflush(stdout);
+        send_cursor_style(0);
         cursor_style_ = -1;
     }
     endwin();
@@ -305,11 +313,7 @@ void term_terminal_display::finish() {
     // The cursor keeps the shape the program left, as it does on the PC when a program
     // ends (that is all the cursor tool is for); only a hidden one is shown again.
     pc_screen_view v = pc_view();
-    if (has_cursor_style_) {
-        bool block = int(v.cursor_end & 0x1F) - int(v.cursor_start & 0x1F) >= 3;
-        std::printf("\033[%d q", v.cursor_hidden ? 0 : block ? 2 : 4);
-        std::fflush(stdout);
-    }
+    if (has_cursor_style_) send_cursor_style(v.cursor_hidden ? 0 : cursor_is_block(v) ? 2 : 4);
     curs_set(1);
     endwin();
 }

@@ -88,11 +88,7 @@ void ShowMarker() { rt_check(scr_display_at(qz_query.cursor_row, 2, " ", scr_rev
 
 // F4, F5, F6 and F9 are no keys of an image application in builds that offer such
 // applications.
-bool BatchKeysOffered() {
-    if (!qz_params.image_app_keys) return true;
-    fgl_char<12> app = qz_app.cur_application;
-    return app != fgl_text("QZIMG") && app.sub(1, 3) != fgl_text("QZG");
-}
+bool BatchKeysOffered() { return !qz_params.image_app_keys || NotImageApplication(); }
 
 // ViewDocument(mode, field01 of the hit record), field01 at its own type.
 void ViewHitDocument(int16_t mode) {

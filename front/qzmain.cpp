@@ -247,12 +247,11 @@ int ShowHitListHeader(int nargs) {
     rt_check(win_current("hitlist_frame"), QZ_AT);
     if (fgl_text(kind) == fgl_text("H")) {
         rt_check(scr_display_at(1, 1, "QUERY BY EXAMPLE HIT LIST", scr_cyan), QZ_AT);
-        fgl_char<12> app = qz_app.cur_application;
         if (qz_app.graphic_app != 0) {
             rt_check(scr_display_at(23, 1, {" <F1>HELP <F4>Batch <F5>Mark All <F6>Search <F9>Form View ",
                                          "<F10>View <Esc>Exit "}),
                   QZ_AT);
-        } else if (app != fgl_text("QZIMG") && app.sub(1, 3) != fgl_text("QZG")) {
+        } else if (NotImageApplication()) {
             rt_check(scr_display_at(23, 1, {"<F1>HELP  <F4>Batch  <F5>Mark All  <F6>Text Search  ",
                                          "<F10>Text View  <Esc>Exit "}),
                   QZ_AT);
@@ -266,4 +265,9 @@ int ShowHitListHeader(int nargs) {
               QZ_AT);
     }
     return 0;
+}
+
+bool NotImageApplication() {
+    fgl_char<12> app = qz_app.cur_application;
+    return app != fgl_text("QZIMG") && app.sub(1, 3) != fgl_text("QZG");
 }

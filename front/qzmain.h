@@ -23,3 +23,7 @@ int ViewDocument(int nargs);
 int PromptSearchText(int nargs);
 // (kind CHAR(1)): title and key line of the query hit list ("H") or the text-search list.
 int ShowHitListHeader(int nargs);
+
+// False for an image application ("QZIMG" or a code beginning "QZG"), which has no batch,
+// text-search or form-view keys; a NULL application code counts as one too.
+bool NotImageApplication();

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 void fgl_char_assign(char* buf, std::size_t width, std::string_view value) {
-  if (auto p = value.find('\0'); p != std::string_view::npos) value = value.substr(0, p);
+  value = fgl_until_nul(value);
   if (value.empty()) {
     std::memset(buf, 0, width + 1);
     return;
@@ -17,20 +17,15 @@ void fgl_char_assign(char* buf, std::size_t width, std::string_view value) {
 }
 
 std::string_view fgl_clipped(const char* text) {
-  if (!text) return {};
-  std::string_view s(text);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
+  return text ? fgl_without_trailing_blanks(text) : std::string_view();
 }
 
 int builtin_length(std::string_view text) {
-  if (auto p = text.find('\0'); p != std::string_view::npos) text = text.substr(0, p);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return static_cast<int>(text.size());
+  return static_cast<int>(fgl_without_trailing_blanks(fgl_until_nul(text)).size());
 }
 
 fgl_text builtin_upshift(std::string_view text) {
-  if (auto p = text.find('\0'); p != std::string_view::npos) text = text.substr(0, p);
+  text = fgl_until_nul(text);
   std::string out(text);
   for (char& c : out)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -50,7 +45,7 @@ fgl_text fgl_substr(const char* text, std::size_t width, int i, int j) {
 }
 
 void fgl_substr_assign(char* buf, std::size_t width, int i, int j, std::string_view value) {
-  if (auto p = value.find('\0'); p != std::string_view::npos) value = value.substr(0, p);
+  value = fgl_until_nul(value);
   if (i < 1 || j < i || static_cast<std::size_t>(i) > width) return;
   if (static_cast<std::size_t>(j) > width) j = static_cast<int>(width);
   // The variable becomes a full CHAR(width) first: blanks past its current text.

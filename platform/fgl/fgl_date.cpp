@@ -177,7 +177,7 @@ std::string date_to_text(fgl_date d, std::string_view picture) {
 }
 
 std::optional<fgl_date> date_from_text(std::string_view text) {
-  if (auto p = text.find('\0'); p != std::string_view::npos) text = text.substr(0, p);
+  text = fgl_until_nul(text);
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.empty()) return fgl_date{};

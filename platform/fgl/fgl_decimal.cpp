@@ -80,7 +80,7 @@ fgl_decimal fgl_decimal::from_int(int64_t v) {
 }
 
 std::optional<fgl_decimal> dec_from_text(std::string_view text) {
-  if (auto p = text.find('\0'); p != std::string_view::npos) text = text.substr(0, p);
+  text = fgl_until_nul(text);
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.empty()) return fgl_decimal();

@@ -48,7 +48,7 @@ void fgl_display_append(std::string& out, const fgl_decimal& v) {
 void fgl_display_append(std::string& out, const fgl_text& v) { out += v.s; }
 
 void fgl_display_append(std::string& out, std::string_view v) {
-  if (auto p = v.find('\0'); p != std::string_view::npos) v = v.substr(0, p);
+  v = fgl_until_nul(v);
   out += v;
 }
 

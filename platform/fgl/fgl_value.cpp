@@ -1,24 +1,16 @@
 // NULL-aware comparisons of numbers and character values.
 #include "fgl/fgl_value.h"
 
-namespace {
-std::string_view without_trailing_blanks(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-}  // namespace
-
 int fgl_text_compare(std::string_view a, std::string_view b, bool* null) {
-  // Text handed in from a CHAR buffer may carry the buffer's NUL; the value ends there.
-  if (auto p = a.find('\0'); p != std::string_view::npos) a = a.substr(0, p);
-  if (auto p = b.find('\0'); p != std::string_view::npos) b = b.substr(0, p);
+  a = fgl_until_nul(a);
+  b = fgl_until_nul(b);
   if (a.empty() || b.empty()) {
     if (null) *null = true;
     return 0;
   }
   if (null) *null = false;
-  a = without_trailing_blanks(a);
-  b = without_trailing_blanks(b);
+  a = fgl_without_trailing_blanks(a);
+  b = fgl_without_trailing_blanks(b);
   // Byte order, unsigned, as the run-time compares CHAR values.
   std::size_t n = a.size() < b.size() ? a.size() : b.size();
   for (std::size_t i = 0; i < n; ++i) {

@@ -53,6 +53,17 @@ template <class A, class B> bool fgl_gt(A a, B b) { return !fgl_either_null(a, b
 template <class A, class B> bool fgl_le(A a, B b) { return !fgl_either_null(a, b) && a <= b; }
 template <class A, class B> bool fgl_ge(A a, B b) { return !fgl_either_null(a, b) && a >= b; }
 
+// Text handed in from a CHAR buffer may carry the buffer's NUL; the value ends there.
+inline std::string_view fgl_until_nul(std::string_view text) {
+  if (auto p = text.find('\0'); p != std::string_view::npos) text = text.substr(0, p);
+  return text;
+}
+// The text without its trailing blanks, as CHAR comparison and CLIPPED see it.
+inline std::string_view fgl_without_trailing_blanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 // A character value of any length as the run-time's expressions produce it (CLIPPED, a
 // substring, UPSHIFT, ARG_VAL, USING). Empty means NULL. Its comparisons follow the rules
 // above; a CHAR array, a fgl_char or a string literal converts to it.

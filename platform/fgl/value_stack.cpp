@@ -154,7 +154,7 @@ void vs_push_c_long(int32_t v) {
 void vs_push_c_string(const char* text) { vs_push_char(text ? std::string_view(text) : std::string_view()); }
 
 void vs_push_char(std::string_view text) {
-  if (auto p = text.find('\0'); p != std::string_view::npos) text = text.substr(0, p);
+  text = fgl_until_nul(text);
   vs_entry& e = push_slot();
   e.type = VS_CHAR;
   e.null = text.empty();

@@ -47,6 +47,9 @@ int32_t sql_set_error(int32_t code, const std::string& detail);
 void sql_clear_errd();
 // Maps the connection's last SQLite error (rc from prepare or step) to our code.
 int32_t sql_engine_error(int rc, sql_operation op);
+// Prepares exactly one statement; *out is null unless the result is 0. A failure that is no
+// lock is a fault of the statement text (-201), as is text after the first statement.
+int32_t sql_prepare_one(const std::string& sql, sqlite3_stmt** out, sql_operation op);
 
 // Opening and closing (sql_database.cpp).
 int32_t sql_open_database(const std::string& name);

@@ -29,15 +29,7 @@ void Release(sql_cursor_state& c) {
 }
 
 int32_t PrepareChecked(const std::string& sql, sqlite3_stmt** out) {
-  int rc = sqlite3_prepare_v2(sql_client.db, sql.c_str(), -1, out, nullptr);
-  if (rc != SQLITE_OK) {
-    sqlite3_finalize(*out);
-    *out = nullptr;
-    int32_t code = sql_engine_error(rc, SQL_OP_READ);
-    if (code == SQL_ERR_ENGINE) code = sql_set_result(SQL_ERR_SYNTAX, sql_comm_area.message);
-    return code;
-  }
-  return 0;
+  return sql_prepare_one(sql, out, SQL_OP_READ);
 }
 
 int32_t CheckedSelect(const std::string& text, sql_translation& tr) {

@@ -119,3 +119,23 @@ int32_t sql_engine_error(int rc, sql_operation op) {
   }
   return sql_set_error(code, detail);
 }
+
+int32_t sql_prepare_one(const std::string& sql, sqlite3_stmt** out, sql_operation op) {
+  const char* tail = nullptr;
+  int rc = sqlite3_prepare_v2(sql_client.db, sql.c_str(), static_cast<int>(sql.size()), out, &tail);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(*out);
+    *out = nullptr;
+    int32_t code = sql_engine_error(rc, op);
+    if (code == SQL_ERR_ENGINE) code = sql_set_result(SQL_ERR_SYNTAX, sql_comm_area.message);
+    return code;
+  }
+  if (!*out) return sql_set_result(SQL_ERR_SYNTAX, "A syntax error has occurred (empty statement).");
+  while (tail && *tail == ' ') ++tail;
+  if (tail && *tail) {
+    sqlite3_finalize(*out);
+    *out = nullptr;
+    return sql_set_result(SQL_ERR_SYNTAX, "A syntax error has occurred (more than one statement).");
+  }
+  return 0;
+}

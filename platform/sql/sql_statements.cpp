@@ -15,19 +15,9 @@ using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
 int32_t Prepare(const std::string& sql, Stmt& out, sql_operation op) {
   sqlite3_stmt* raw = nullptr;
-  const char* tail = nullptr;
-  int rc = sqlite3_prepare_v2(sql_client.db, sql.c_str(), static_cast<int>(sql.size()), &raw, &tail);
+  int32_t rc = sql_prepare_one(sql, &raw, op);
   out.reset(raw);
-  if (rc != SQLITE_OK) {
-    // A prepare failure that is no lock is a fault of the statement text.
-    int32_t code = sql_engine_error(rc, op);
-    if (code == SQL_ERR_ENGINE) code = sql_set_result(SQL_ERR_SYNTAX, sql_comm_area.message);
-    return code;
-  }
-  if (!raw) return sql_set_result(SQL_ERR_SYNTAX, "A syntax error has occurred (empty statement).");
-  while (tail && *tail == ' ') ++tail;
-  if (tail && *tail) return sql_set_result(SQL_ERR_SYNTAX, "A syntax error has occurred (more than one statement).");
-  return 0;
+  return rc;
 }
 
 int32_t StepToEnd(sqlite3_stmt* st, sql_operation op) {

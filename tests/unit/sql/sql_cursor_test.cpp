@@ -109,6 +109,9 @@ TEST_F(SqlCursor, InputsEmptyResultsAndCursorErrors) {
   EXPECT_EQ(sql_fetch_next("notecurs", {}), SQL_ERR_NOT_DECLARED);
   EXPECT_EQ(sql_declare_cursor("bad", "select * from nowhere", true), SQL_ERR_NO_TABLE);
   EXPECT_EQ(sql_declare_cursor("bad", "delete from hits", true), SQL_ERR_SYNTAX);
+  // A cursor takes one statement; what follows a ";" is refused, never dropped or run.
+  EXPECT_EQ(sql_declare_cursor("bad", "select n from hits ; delete from hits", true), SQL_ERR_SYNTAX);
+  EXPECT_EQ(Count("hits"), 5);
   EXPECT_EQ(Count("hits"), 5);
 }
 

@@ -8,18 +8,9 @@
 #include "dos/dos.h"
 #include "fgl/fgl_char.h"
 #include "fgl/value_stack.h"
+#include "screen/message_box.h"
 #include "sql/sql.h"
 #include "viewer/viewer.h"
-
-namespace {
-
-// One key through DOS without echo. An extended key arrives as 0 and its scan code; both
-// are taken so that the scan code is not left behind for the next reader.
-void WaitForKey() {
-    if (dos_con_getch() == 0) dos_con_getch();
-}
-
-}  // namespace
 
 void WriteAudit(int16_t level, int16_t id, int32_t user_seq, const char* application,
                 const char* text) {
@@ -52,7 +43,7 @@ void WriteAudit(int16_t level, int16_t id, int32_t user_seq, const char* applica
         FILE* out = dos_con_stream();
         std::fprintf(out, "<audit trail error: %d> Press space bar to continue", int(rc));
         std::fflush(out);
-        WaitForKey();
+        WaitConsoleKey();
     }
 }
 
@@ -63,7 +54,7 @@ int AuditTrail(int nargs) {
         std::fprintf(out, "\n<Audit trail ERROR, not enough arguments: %d> %s", nargs,
                      "Press space bar to continue.");
         std::fflush(out);
-        WaitForKey();
+        WaitConsoleKey();
         return 0;
     }
     char text[21], application[12], event[21];
@@ -83,6 +74,6 @@ int AuditTrail(int nargs) {
         }
     }
     std::fprintf(dos_con_stream(), "Invalid audit ID: %d\n", qz_audit_event_count);
-    WaitForKey();
+    WaitConsoleKey();
     return 0;
 }

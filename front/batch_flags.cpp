@@ -8,6 +8,7 @@
 
 #include "dos/dos.h"
 #include "fgl/value_stack.h"
+#include "screen/message_box.h"
 
 BatchFlagStore batch_flags;
 
@@ -17,8 +18,7 @@ constexpr int kNameAttempts = 100;
 
 void ReportBatchFailure() {
     dos_con_puts("\nBatching is not working correctly.  Press space bar to continue.\n");
-    // An extended key is read whole, so its scan code does not answer the next prompt.
-    if (dos_con_getch() == 0) dos_con_getch();
+    WaitConsoleKey();
 }
 
 // Drive number for the free-space query: the directory's drive letter (either case), or

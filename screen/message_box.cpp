@@ -48,11 +48,14 @@ int16_t MessageBox(const char* line1, const char* line2, uint8_t frame_attr, uin
         PrintAt(int16_t((w - l2 + 4) / 2), 3, line2);
     }
     dos_con_putc(7);
-    int key = dos_con_getch();
-    // An extended key arrives as 0 and its scan code; both are taken, so the scan code
-    // cannot answer the next message box.
-    if (key == 0) dos_con_getch();
+    int16_t key = WaitConsoleKey();
     if (id >= 0) CloseWindow();
+    return key;
+}
+
+int16_t WaitConsoleKey() {
+    int key = dos_con_getch();
+    if (key == 0) dos_con_getch();
     return int16_t(key);
 }
 

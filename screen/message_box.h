@@ -14,6 +14,10 @@ extern const char* const press_space_text;
 // scan code is read and dropped).
 int16_t MessageBox(const char* line1, const char* line2, uint8_t frame_attr, uint8_t text_attr);
 
+// One key through DOS without echo, as the alerts wait for it: its code, or 0 for an
+// extended key, whose scan code is read too so that it cannot answer the next wait.
+int16_t WaitConsoleKey();
+
 // printf into msg_line1 / msg_line2, cut at 100 characters.
 void SetMsgLine1(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void SetMsgLine2(const char* format, ...) __attribute__((format(printf, 1, 2)));

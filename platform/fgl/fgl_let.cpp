@@ -1,8 +1,6 @@
 // Display widths of values and the store of a concatenating LET.
 #include "fgl/fgl_let.h"
 
-#include <cstdio>
-
 namespace {
 void right_aligned(std::string& out, const std::string& text, std::size_t width) {
   if (text.size() < width) out.append(width - text.size(), ' ');

@@ -2,10 +2,8 @@
 #include "fgl/help_file.h"
 
 #include <cctype>
-#include <cstdio>
 
 #include "fgl/options.h"
-#include "fgl/rt_error.h"
 #include "fgl/scr_keys.h"
 #include "fgl/scr_state.h"
 #include "fgl/scr_statements.h"

@@ -1,8 +1,6 @@
 // OPTIONS and DEFER INTERRUPT.
 #include "fgl/options.h"
 
-#include "fgl/scr_state.h"
-
 opt_state opt;
 
 void opt_help_file(const char* dos_path) { opt.help_file = dos_path ? dos_path : ""; }

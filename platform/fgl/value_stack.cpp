@@ -1,10 +1,7 @@
 // The value stack: entries, pushes, pops with the run-time's conversions, result reads.
 #include "fgl/value_stack.h"
 
-#include <algorithm>
-#include <cstring>
 
-#include "fgl/fgl_builtin.h"
 #include "fgl/fgl_char.h"
 #include "fgl/rt_error.h"
 

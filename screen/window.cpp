@@ -70,6 +70,17 @@ bool TakeSnapshot() {
     return true;
 }
 
+// A buffer for one whole screen at the current geometry; empty when its memory cannot be had.
+std::vector<uint8_t> ScreenBuffer() {
+    size_t bytes = size_t(S.screen_rows > 0 ? S.screen_rows : 0) *
+                   size_t(S.screen_cols > 0 ? S.screen_cols : 0) * 2;
+    try {
+        return std::vector<uint8_t>(bytes, 0);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
 void ReleaseSnapshot(WindowRecord& w) {
     std::vector<uint8_t>().swap(w.snapshot);
     w.has_snapshot = false;
@@ -100,14 +111,7 @@ void RepaintAll() {
     uint16_t saved_snow = S.cga_snow;
     uint8_t* saved_ptr = S.screen_ptr;
     if (!Current().has_snapshot) TakeSnapshot();
-    std::vector<uint8_t> buffer;
-    size_t bytes = size_t(S.screen_rows > 0 ? S.screen_rows : 0) *
-                   size_t(S.screen_cols > 0 ? S.screen_cols : 0) * 2;
-    try {
-        buffer.assign(bytes, 0);
-    } catch (const std::bad_alloc&) {
-        buffer.clear();
-    }
+    std::vector<uint8_t> buffer = ScreenBuffer();
     if (!buffer.empty()) S.screen_ptr = buffer.data();
     S.cga_snow = 0;
     for (int pos = 0; pos <= S.window_count; ++pos) RestoreWindow(S.window_stack[pos]);
@@ -115,7 +119,7 @@ void RepaintAll() {
     ReleaseSnapshot(Current());
     if (!buffer.empty()) {
         S.screen_ptr = saved_ptr;
-        if (saved_ptr != nullptr) VideoCopy(buffer.data(), saved_ptr, bytes);
+        if (saved_ptr != nullptr) VideoCopy(buffer.data(), saved_ptr, buffer.size());
     }
     RestoreCursor();
 }
@@ -379,15 +383,9 @@ void BufferScreen(int16_t on) {
         S.cursor_by_bios = 0;
         o.saved_cga_snow = S.cga_snow;
         o.saved_screen_ptr = S.screen_ptr;
-        size_t bytes = size_t(S.screen_rows > 0 ? S.screen_rows : 0) *
-                       size_t(S.screen_cols > 0 ? S.screen_cols : 0) * 2;
-        try {
-            o.buffer.assign(bytes, 0);
-        } catch (const std::bad_alloc&) {
-            o.buffer.clear();
-        }
+        o.buffer = ScreenBuffer();
         if (o.buffer.empty() || S.screen_ptr == nullptr) { o.buffer.clear(); return; }
-        VideoCopy(S.screen_ptr, o.buffer.data(), bytes);
+        VideoCopy(S.screen_ptr, o.buffer.data(), o.buffer.size());
         S.cga_snow = 0;
         S.screen_ptr = o.buffer.data();
     } else if (on == 0) {

@@ -73,12 +73,12 @@ int16_t NoteForm(char* note, int16_t top_row, int16_t col, int16_t edit) {
             f.label_bg = f.value_bg = 1;
         }
         result = FormInput(form);
+        JoinNote(note, buf.lines);
     } else {
         // Shown lines are padded like the stored note, so an earlier text is covered.
         JoinNote(note, buf.lines);
         for (int k = 0; k < kNoteLines; ++k) PrintAt(col, int16_t(top_row + k), buf.lines[k]);
     }
-    JoinNote(note, buf.lines);
     if (result == 81) result = 13;
     return result;
 }

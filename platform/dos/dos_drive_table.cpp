@@ -22,6 +22,12 @@ dos_state dos_st;
 
 void dos_set_error(const std::string& msg) { dos_st.last_error = msg; }
 
+void dos_set_host_error(const std::string& what) {
+    int e = errno;
+    dos_set_error(what + ": " + strerror(e));
+    errno = e;
+}
+
 const char* dos_last_error() { return dos_st.last_error.c_str(); }
 
 std::string dos_upper(std::string s) {
@@ -30,16 +36,14 @@ std::string dos_upper(std::string s) {
     return s;
 }
 
-namespace {
-
-const char* const device_names[] = {"LPT1", "LPT2", "LPT3", "PRN", "COM1", "COM2",
-                                    "COM3", "COM4", "AUX"};
-
-bool is_device_name(const std::string& upper) {
-    for (const char* d : device_names)
-        if (upper == d) return true;
+bool dos_is_mapped_device(const std::string& upper_name) {
+    static const char* const names[] = {"LPT1", "LPT2", "LPT3", "PRN", "COM1", "COM2", "COM3", "COM4", "AUX"};
+    for (const char* d : names)
+        if (upper_name == d) return true;
     return false;
 }
+
+namespace {
 
 // Splits a line into tokens. Quotes group blanks; "#" outside quotes ends the line.
 // Returns false with a reason for an unterminated quote.
@@ -192,14 +196,13 @@ int dos_init(const char* table_path) {
     if (path.empty()) return 0;
 
     // A folder opens as a stream that reads nothing: it would pass for an empty table.
-    struct stat table_st;
-    if (stat(path.c_str(), &table_st) == 0 && S_ISDIR(table_st.st_mode)) {
+    if (dos_host_is_dir(path)) {
         dos_set_error("drive table " + path + ": " + strerror(EISDIR));
         return -1;
     }
     std::ifstream in(path);
     if (!in) {
-        dos_set_error("drive table " + path + ": " + strerror(errno));
+        dos_set_host_error("drive table " + path);
         return -1;
     }
     dos_state st{};
@@ -246,15 +249,17 @@ int dos_init(const char* table_path) {
             d.host_root = canonical_dir(absolute_from(base, tok[1]));
             for (size_t i = 2; i < tok.size(); ++i) {
                 const std::string& t = tok[i];
-                std::string key = dos_upper(t.substr(0, t.find('=')));
-                std::string val = t.find('=') == std::string::npos ? "" : t.substr(t.find('=') + 1);
-                if (key == "LABEL" && t.find('=') != std::string::npos) {
+                size_t eq = t.find('=');
+                bool has_value = eq != std::string::npos;
+                std::string key = dos_upper(t.substr(0, eq));
+                std::string val = has_value ? t.substr(eq + 1) : "";
+                if (key == "LABEL" && has_value) {
                     if (!parse_label(val, d.label, why)) return fail(line_no, why);
-                } else if (key == "FREE" && t.find('=') != std::string::npos) {
+                } else if (key == "FREE" && has_value) {
                     if (!parse_bytes(val, d.free_bytes))
                         return fail(line_no, "free=" + val + " is not a number of bytes");
                     d.has_free = true;
-                } else if (key == "NOTREADY" && t.find('=') == std::string::npos) {
+                } else if (key == "NOTREADY" && !has_value) {
                     d.notready = true;
                 } else {
                     return fail(line_no, "unknown drive setting \"" + t +
@@ -265,7 +270,7 @@ int dos_init(const char* table_path) {
             continue;
         }
 
-        if (is_device_name(head)) {
+        if (dos_is_mapped_device(head)) {
             if (st.devices.count(head)) return fail(line_no, "device " + head + " is already mapped");
             // The target is the rest of the line: a command keeps its blanks as written.
             size_t at = line.find_first_not_of(" \t", line.find_first_not_of(" \t") + tok[0].size());
@@ -323,9 +328,7 @@ bool dos_drive_ready(int drive) {
     const dos_drive& d = dos_st.drives[drive];
     int attempts = 0;
     for (;;) {
-        struct stat st;
-        bool ready = !d.notready && stat(d.host_root.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-        if (ready) return true;
+        if (!d.notready && dos_host_is_dir(d.host_root)) return true;
         dos_set_error(std::string("drive ") + char('A' + drive) + ": not ready (" +
                       (d.notready ? "marked notready" : "host directory " + d.host_root + " is missing") +
                       ", " + d.origin + ")");

@@ -14,9 +14,7 @@ int dos_remove(const char* dos_path) {
     std::string host = dos_resolve_text(dos_path, false, nullptr);
     if (host.empty()) return -1;
     if (unlink(host.c_str()) != 0) {
-        int e = errno;
-        dos_set_error(std::string(dos_path) + ": " + strerror(e));
-        errno = e;
+        dos_set_host_error(dos_path);
         return -1;
     }
     return 0;
@@ -29,9 +27,7 @@ int dos_rename(const char* from, const char* to) {
     std::string b = dos_resolve_text(to, true, nullptr);
     if (b.empty()) return -1;
     if (rename(a.c_str(), b.c_str()) != 0) {
-        int e = errno;
-        dos_set_error(std::string(from) + " -> " + to + ": " + strerror(e));
-        errno = e;
+        dos_set_host_error(std::string(from) + " -> " + to);
         return -1;
     }
     return 0;
@@ -42,9 +38,7 @@ int dos_mkdir(const char* dos_path) {
     std::string host = dos_resolve_text(dos_path, true, nullptr);
     if (host.empty()) return -1;
     if (mkdir(host.c_str(), 0777) != 0) {
-        int e = errno;
-        dos_set_error(std::string(dos_path) + ": " + strerror(e));
-        errno = e;
+        dos_set_host_error(dos_path);
         return -1;
     }
     return 0;
@@ -74,10 +68,10 @@ int dos_open(const char* dos_path, int flags) {
     if (flags & dos_o_trunc) host_flags |= O_TRUNC;
     if (flags & dos_o_excl) host_flags |= O_EXCL;
     if (flags & dos_o_append) host_flags |= O_APPEND;
-    std::string host;
-    if (dos_device_name(dos_path) == "NUL") {
+    std::string host, device = dos_device_name(dos_path);
+    if (device == "NUL") {
         host = "/dev/null";
-    } else if (!dos_device_name(dos_path).empty()) {
+    } else if (!device.empty()) {
         dos_set_error(std::string(dos_path) + ": devices are opened with dos_fopen");
         errno = ENODEV;
         return -1;
@@ -93,11 +87,7 @@ int dos_open(const char* dos_path, int flags) {
     int fd;
     do fd = open(host.c_str(), host_flags, 0666);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        int e = errno;
-        dos_set_error(std::string(dos_path) + ": " + strerror(e));
-        errno = e;
-    }
+    if (fd < 0) dos_set_host_error(dos_path);
     return fd;
 }
 

@@ -27,6 +27,13 @@ bool bad_name_char(unsigned char c) {
     return c < 32 || c == '"' || c == '<' || c == '>' || c == '|' || c == ':';
 }
 
+// The first count components as a DOS path below the root ("QZ\FRM").
+std::string joined(const std::vector<std::string>& parts, size_t count) {
+    std::string s;
+    for (size_t k = 0; k < count; ++k) s += (k ? "\\" : "") + parts[k];
+    return s;
+}
+
 std::vector<std::string> split_backslash(const std::string& s) {
     std::vector<std::string> out;
     std::string cur;
@@ -129,22 +136,15 @@ std::string dos_resolve(const dos_parsed_path& p, bool last_may_be_new) {
         if (m.empty()) {
             if (last && last_may_be_new) return host + "/" + part;
             dos_set_error(std::string(last ? "file" : "path") + " not found: " + char('A' + p.drive) +
-                          ":\\" + [&] {
-                              std::string s;
-                              for (size_t k = 0; k <= i; ++k) s += (k ? "\\" : "") + p.parts[k];
-                              return s;
-                          }());
+                          ":\\" + joined(p.parts, i + 1));
             errno = ENOENT;
             return "";
         }
         host += "/" + m;
-        if (!last) {
-            struct stat st;
-            if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-                dos_set_error("path not found: " + part + " is not a directory");
-                errno = ENOTDIR;
-                return "";
-            }
+        if (!last && !dos_host_is_dir(host)) {
+            dos_set_error("path not found: " + part + " is not a directory");
+            errno = ENOTDIR;
+            return "";
         }
     }
     return host;
@@ -203,15 +203,12 @@ int dos_chdir(const char* path) {
     dos_parsed_path p;
     std::string host = dos_resolve_text(path, false, &p);
     if (host.empty()) return -1;
-    struct stat st;
-    if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (!dos_host_is_dir(host)) {
         dos_set_error(std::string("\"") + path + "\" is not a directory");
         errno = ENOTDIR;
         return -1;
     }
-    std::string cwd;
-    for (size_t i = 0; i < p.parts.size(); ++i) cwd += (i ? "\\" : "") + dos_upper(p.parts[i]);
-    dos_st.drives[p.drive].cwd = cwd;
+    dos_st.drives[p.drive].cwd = dos_upper(joined(p.parts, p.parts.size()));
     return 0;
 }
 
@@ -224,9 +221,5 @@ std::string dos_device_name(const char* dos_path) {
     if (!s.empty() && s.back() == ':') s.pop_back();
     s = dos_upper(dos_normalise_component(s));
     s = s.substr(0, s.find('.'));
-    static const char* const names[] = {"LPT1", "LPT2", "LPT3", "PRN", "COM1", "COM2",
-                                        "COM3", "COM4", "AUX", "NUL", "CON"};
-    for (const char* n : names)
-        if (s == n) return s;
-    return "";
+    return s == "NUL" || s == "CON" || dos_is_mapped_device(s) ? s : "";
 }

@@ -50,6 +50,9 @@ extern dos_state dos_st;
 
 // Sets the message dos_last_error() returns.
 void dos_set_error(const std::string& msg);
+// After a failed host call: sets the message "<what>: <the host's reason for errno>" and
+// leaves errno as the call left it, for the caller to return.
+void dos_set_host_error(const std::string& what);
 
 // Marks one DOS call: the critical error is raised at most once between the outermost
 // constructor and destructor, however often the call touches the failing drive.
@@ -94,6 +97,9 @@ bool dos_valid_83(const std::string& name);
 // The device a DOS path names, when it names one ("LPT1", "PRN:", "C:\X\NUL"), upper case
 // without colon or extension; empty otherwise.
 std::string dos_device_name(const char* dos_path);
+// True for the printer and serial devices the drive table can map (LPT1-3, PRN, COM1-4,
+// AUX), given in upper case.
+bool dos_is_mapped_device(const std::string& upper_name);
 
 std::string dos_upper(std::string s);
 

@@ -186,7 +186,7 @@ FILE* open_device(const std::string& name, const open_mode& m) {
         fflush(nullptr);
         FILE* p = popen(dev.target.c_str(), "w");
         if (!p) {
-            dos_set_error(name + ": cannot start \"" + dev.target + "\": " + strerror(errno));
+            dos_set_host_error(name + ": cannot start \"" + dev.target + "\"");
             return nullptr;
         }
         return wrap(p, !m.binary, true, m);
@@ -194,9 +194,7 @@ FILE* open_device(const std::string& name, const open_mode& m) {
     // A printer adds to what it has printed: a mapped file collects every job.
     FILE* raw = fopen(dev.target.c_str(), host_mode(m, 'a').c_str());
     if (!raw) {
-        int e = errno;
-        dos_set_error(name + ": cannot open " + dev.target + " (" + dev.origin + "): " + strerror(e));
-        errno = e;
+        dos_set_host_error(name + ": cannot open " + dev.target + " (" + dev.origin + ")");
         return nullptr;
     }
     return m.binary ? raw : wrap(raw, true, false, m);
@@ -223,9 +221,7 @@ FILE* dos_fopen(const char* dos_path, const char* mode) {
     }
     FILE* raw = fopen(host.c_str(), host_mode(m, m.access).c_str());
     if (!raw) {
-        int e = errno;
-        dos_set_error(std::string(dos_path) + ": " + strerror(e));
-        errno = e;
+        dos_set_host_error(dos_path);
         return nullptr;
     }
     return m.binary ? raw : wrap(raw, true, false, m);

@@ -44,15 +44,12 @@ std::vector<std::string> split_words(const std::string& line) {
     return words;
 }
 
-bool is_host_executable(const std::string& p) {
-    struct stat st;
-    return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(p.c_str(), X_OK) == 0;
-}
-
 bool is_regular(const std::string& p) {
     struct stat st;
     return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+bool is_host_executable(const std::string& p) { return is_regular(p) && access(p.c_str(), X_OK) == 0; }
 
 std::string base_name(const std::string& w) {
     size_t cut = w.find_last_of("\\/:");
@@ -120,7 +117,7 @@ int run(const std::vector<std::string>& argv, const std::string& dir) {
 
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
-        dos_set_error(std::string("swap_system: ") + strerror(errno));
+        dos_set_host_error("swap_system");
         return -1;
     }
     // Like system(): the interrupt keys belong to the command while it runs.
@@ -151,7 +148,7 @@ int run(const std::vector<std::string>& argv, const std::string& dir) {
     close(fds[1]);
     int result = -1;
     if (pid < 0) {
-        dos_set_error(std::string("swap_system: cannot start a process: ") + strerror(errno));
+        dos_set_host_error("swap_system: cannot start a process");
     } else {
         int child_err = 0;
         ssize_t n;
@@ -185,8 +182,7 @@ int swap_system(const char* swap_dir, const char* command) {
         return -1;
     }
     std::string swap_host = dos_resolve_text(swap_dir && *swap_dir ? swap_dir : ".", false, nullptr);
-    struct stat st;
-    if (swap_host.empty() || stat(swap_host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (swap_host.empty() || !dos_host_is_dir(swap_host)) {
         dos_set_error(std::string("swap_system: swap directory \"") + (swap_dir ? swap_dir : "") +
                       "\" does not exist");
         return -1;

@@ -24,15 +24,8 @@ int dos_con_getch() {
 }
 
 void dos_con_putc(int c) {
-    pc_regs r;
-    r.ax = 0x0F00;
-    pc_int10(r);  // BH := the active page
-    uint8_t page = r.bh();
-    r = pc_regs{};
-    r.set_ah(0x0E);
-    r.set_al(uint8_t(c));
-    r.set_bh(page);
-    pc_int10(r);
+    uint8_t page = pc_int10_call(0x0F00).bh();  // the active page
+    pc_int10_call(uint16_t(0x0E00 | uint8_t(c)), uint16_t(page << 8));
 }
 
 void dos_con_puts(const char* s) {

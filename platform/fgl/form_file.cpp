@@ -110,9 +110,8 @@ const form_field* form_file::find(std::string_view name) const {
 }
 
 int form_file::index_of(std::string_view name) const {
-    std::string n = upper(name);
     for (size_t i = 0; i < fields.size(); ++i)
-        if (upper(fields[i].name) == n) return int(i);
+        if (scr_same_name(fields[i].name, name)) return int(i);
     return -1;
 }
 
@@ -150,7 +149,7 @@ int form_parse(std::string_view text, form_file& out, std::string& error) {
                 if (std::string_view(line).substr(i + 1, tag.size()) != tag)
                     return fail("the tag " + tag + " must stand right after its '['");
                 for (const form_field& f : out.fields)
-                    if (upper(f.tag) == upper(tag)) return fail("the tag " + tag + " is used twice");
+                    if (scr_same_name(f.tag, tag)) return fail("the tag " + tag + " is used twice");
                 form_field f;
                 f.tag = tag;
                 f.line = int(out.layout.size()) + 1;
@@ -202,7 +201,7 @@ int form_parse(std::string_view text, form_file& out, std::string& error) {
             std::string key = upper(tag);
             if (defs.count(key)) return fail("the tag " + tag + " is defined twice");
             for (const auto& d : defs)
-                if (upper(d.second.first) == upper(name)) return fail("the field name " + name + " is used twice");
+                if (scr_same_name(d.second.first, name)) return fail("the field name " + name + " is used twice");
             defs[key] = {name, type};
             continue;
         }

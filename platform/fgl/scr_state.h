@@ -16,6 +16,8 @@ struct scr_state_t {
 };
 extern scr_state_t scr_state;
 
+// Window, field and tag names are compared without regard to case.
+bool scr_same_name(std::string_view a, std::string_view b);
 // Enters screen mode when it is not entered yet; every statement calls it first.
 void scr_begin();
 // Records a failing statement: screen_status := code, the details for scr_last_error().

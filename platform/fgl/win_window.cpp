@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "fgl/form_file.h"
 #include "fgl/options.h"
@@ -24,15 +23,7 @@ constexpr size_t max_windows = 64;
 constexpr uint8_t box_tl = 0xDA, box_tr = 0xBF, box_bl = 0xC0, box_br = 0xD9, box_h = 0xC4,
                   box_v = 0xB3;
 
-bool same_name(const std::string& a, const char* b) {
-    if (!b) return false;
-    size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
+bool same_name(const std::string& a, const char* b) { return b && scr_same_name(a, b); }
 
 // Where the cells go: page 0 of the current video mode (B000h in mode 7, else B800h),
 // with that mode's geometry, looked up once per statement.
@@ -172,6 +163,14 @@ int open_window(const char* name, int row, int col, int rows, int cols, const wi
 }
 
 }  // namespace
+
+bool scr_same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
 
 void win_refresh_lines(win_record& w) {
     const win_attributes& a = w.requested;

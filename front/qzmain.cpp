@@ -40,11 +40,11 @@ void Audit(const char* event, const char* text) {
 
 // The sign-on query takes the application with MATCHES; the program argument is matched
 // literally, so its pattern characters are escaped.
-std::string LiteralPattern(const char* text) {
+std::string LiteralPattern(std::string_view text) {
     std::string out;
-    for (const char* p = text; *p; ++p) {
-        if (*p == '*' || *p == '?' || *p == '[' || *p == ']' || *p == '\\') out += '\\';
-        out += *p;
+    for (char c : text) {
+        if (c == '*' || c == '?' || c == '[' || c == ']' || c == '\\') out += '\\';
+        out += c;
     }
     return out;
 }
@@ -115,7 +115,7 @@ int StartProgram(int) {
     // A NULL level writes nothing, as a level of 0.
     if (fgl_is_null(qz_app.audit_level)) qz_app.audit_level = 0;
 
-    std::string pattern = LiteralPattern(std::string(fgl_clipped(qz_app.cur_application)).c_str());
+    std::string pattern = LiteralPattern(fgl_clipped(qz_app.cur_application));
     int32_t rc = sql_select_into(
         std::string(" select users_def . user_seq , user_app . attribs from users_def , user_app") +
             " where users_def . user_fname = ? and users_def . user_lname = ? and" +

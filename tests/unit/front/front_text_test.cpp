@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "fgl/fgl_char.h"
 #include "front/audit_trail.h"
 #include "front/field_headings.h"
 #include "front/query_params.h"
@@ -56,12 +57,6 @@ TEST(AuditEvents, TableHasSixteenEntriesInIdOrder) {
     EXPECT_STREQ(audit_events[15].name, "EXTRACT");
 }
 
-std::string Clip(const char* s) {
-    std::string t(s);
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    return t;
-}
-
 TEST(FieldHeadings, SplitsAtTheLastBarAndHidesColons) {
     struct Case { const char* heading; const char* line1; const char* line2; const char* screen; } cases[] = {
         {"Date", "", "Date", "Date:"},
@@ -77,8 +72,8 @@ TEST(FieldHeadings, SplitsAtTheLastBarAndHidesColons) {
         FieldHeading fh{};
         fh.heading_col = 19;
         SplitFieldHeading(c.heading, 20, &fh);
-        EXPECT_EQ(Clip(fh.line1), c.line1) << c.heading;
-        EXPECT_EQ(Clip(fh.line2), c.line2) << c.heading;
+        EXPECT_EQ(fgl_clipped(fh.line1), c.line1) << c.heading;
+        EXPECT_EQ(fgl_clipped(fh.line2), c.line2) << c.heading;
         EXPECT_EQ(std::strlen(fh.line1), 20u);
         EXPECT_EQ(std::strlen(fh.line2), 20u);
         EXPECT_EQ(QueryScreenHeading(fh), c.screen) << c.heading;
@@ -92,7 +87,7 @@ TEST(FieldHeadings, WidthIsKeptWithinTheLines) {
     EXPECT_STREQ(fh.line2, "N");
     SplitFieldHeading("Invoice|Number", 500, &fh);
     EXPECT_EQ(std::strlen(fh.line2), 20u);
-    EXPECT_EQ(Clip(fh.line1), "Invoice");
+    EXPECT_EQ(fgl_clipped(fh.line1), "Invoice");
 }
 
 TEST(HitSelect, StatementKeepsTheConditionWholeAndFiltersTheSequence) {

@@ -31,6 +31,13 @@ wait_log() {
   return 1
 }
 
+# The parameters of the colour escapes the pane sends before the first text on its line.
+sgr_before() {
+  local line
+  line=$(tm capture-pane -p -e -t probe | grep -F -- "$1" | head -1)
+  grep -oE $'\e\\[[0-9;]*m' <<<"${line%%"$1"*}" | tr -d '\033[m' | tr ';\n' '  '
+}
+
 # The probe starts a moment late so that the pane's output is logged from its first byte.
 tm new-session -d -s probe -x 80 -y 25 \
   "sleep 0.5; env -u QZ_KEYS -u QZ_PC LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color '$prog'; echo \$? > '$work/status'; sleep 30" \
@@ -45,8 +52,7 @@ grep -qF "└────────┘" <<<"$pane" || fail "bottom of the box"
 grep -qF "↑↓ arrows ♫ note" <<<"$pane" || fail "control-range glyphs"
 
 # Attribute 70h: black on light grey. The pane's escapes before the text must set it.
-line=$(tm capture-pane -p -e -t probe | grep -F "REVERSE" | head -1)
-sgr=$(grep -oE $'\e\\[[0-9;]*m' <<<"${line%%REVERSE*}" | tr -d '\033[m' | tr ';\n' '  ')
+sgr=$(sgr_before REVERSE)
 black=0; grey=0
 for p in $sgr; do
   [ "$p" = 30 ] && black=1
@@ -56,8 +62,7 @@ done
 [ $black = 1 ] && [ $grey = 1 ] || fail "reverse video: escapes were '$sgr'"
 
 # Attribute FFh: bright white on bright white, the last of the 256 colour pairs.
-line=$(tm capture-pane -p -e -t probe | grep -F "BRIGHT" | head -1)
-sgr=$(grep -oE $'\e\\[[0-9;]*m' <<<"${line%%BRIGHT*}" | tr -d '\033[m' | tr ';\n' '  ')
+sgr=$(sgr_before BRIGHT)
 fg=0; bg=0
 for p in $sgr; do
   [ "$p" = 97 ] && fg=1

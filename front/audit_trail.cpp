@@ -22,12 +22,12 @@ void WriteAudit(int16_t level, int16_t id, int32_t user_seq, const char* applica
         std::fprintf(dos_con_stream(), "Invalid auditID: %d\n", int(id));
         return;
     }
+    if (ev->min_level > level) return;
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     std::string date = AuditDateText(local);
     std::string time = AuditTimeText(local);
-    if (ev->min_level > level) return;
 
     if ((id == audit_print || id == audit_fax) && level == 3) {
         std::string note = std::string("Document ") + (id == audit_print ? "Printed" : "Faxed") +

@@ -1,4 +1,5 @@
 // The batch-flag store in memory and in its temporary file.
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         root = fs::temp_directory_path() /
-               ("qz_batch_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("qz_batch_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "QZ");
         fs::create_directories(root / "CACHE");

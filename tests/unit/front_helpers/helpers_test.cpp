@@ -1,4 +1,5 @@
 // GetKey, CursorOn/CursorOff, RunExiter and ReadVersion through the 4GL calling convention.
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,7 +59,7 @@ protected:
     fs::path root;
     void SetUp() override {
         root = fs::temp_directory_path() /
-               ("qz_exiter_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("qz_exiter_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "c" / "QZ" / "WORK");
         fs::create_directories(root / "d" / "ELSE");

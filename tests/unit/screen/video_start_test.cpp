@@ -1,4 +1,6 @@
 // Video start-up, the BIOS services and VideoCopy.
+#include <cctype>
+#include <string>
 #include <cstring>
 
 #include "screen/screen_state.h"
@@ -50,7 +52,14 @@ INSTANTIATE_TEST_SUITE_P(Adapters, VideoStart, ::testing::Values(
     StartCase{"mode 0 becomes 2 on a CGA, which snows", pc_adapter::cga, 0, 2, 0xB800, 1, 6, 7},
     StartCase{"colour adapter with an EGA BIOS", pc_adapter::vga, 3, 3, 0xB800, 0, 6, 7},
     StartCase{"plain CGA in mode 3", pc_adapter::cga, 3, 3, 0xB800, 1, 6, 7},
-    StartCase{"monochrome adapter", pc_adapter::mono, 7, 7, 0xB000, 0, 11, 12}));
+    StartCase{"monochrome adapter", pc_adapter::mono, 7, 7, 0xB000, 0, 11, 12}),
+    [](const ::testing::TestParamInfo<StartCase>& info) {
+        // Test names from the case text: letters and digits only, stable from build to build.
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
 
 TEST(ColourNumber, NamesUpperCaseColoursOnly) {
     struct { const char* name; int16_t number; } cases[] = {

@@ -10,8 +10,10 @@
 // from the folder of the table file. A label may be written as its 11 characters or in its
 // 8.3 form ("ARCH0001.VOL"). A drive whose host directory is missing is a drive without its
 // disk: not ready until the directory appears. A printer mapped to a file adds every job
-// to the file; "|command" feeds the job to the command (run by /bin/sh -c in the program's
-// host working directory), and a command that fails makes the stream's fclose fail.
+// to the file; "|command" feeds the job to the command, started in the program's host
+// working directory with its words as the argument vector (blanks separate, double quotes
+// group; the program is looked up in the host PATH; no shell reads the line). A command
+// that cannot be started fails the open; one that fails makes the stream's fclose fail.
 //
 // Error numbers are errno values (ENOENT for a missing file, as the C library of the
 // original reported them). A DOS path never leaves the drive table's directories: ".."

@@ -5,7 +5,7 @@
 // Format, one entry a line; "#" starts a comment outside quotes; tokens are separated by
 // blanks and a token may be written in double quotes to hold blanks ("\"" and "\\" inside):
 //   C: <host dir> [label=<label>] [free=<bytes>] [notready]
-//   LPT1 <host file or device>      LPT1 |<command run with /bin/sh -c>
+//   LPT1 <host file or device>      LPT1 |<program and its arguments>
 //   current=<letter>
 // A relative host directory or file is taken from the folder that holds the table, so an
 // archive tree with its table can be moved as a whole.

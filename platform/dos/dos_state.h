@@ -112,3 +112,7 @@ FILE* dos_con_stream_open();
 
 // True when a host path names a directory (DOS opens no directory as a file).
 bool dos_host_is_dir(const std::string& host);
+
+// The words of a command line the DOS way: blanks separate, double quotes group (and are
+// dropped). Used to start programs with an argument vector, never through a shell.
+std::vector<std::string> dos_split_words(const std::string& line);

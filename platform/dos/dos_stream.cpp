@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,11 +35,21 @@ struct sigpipe_ignored {
     }
 };
 
+// The wait status of a printer command once it has ended, or -1.
+int wait_child(pid_t child) {
+    int status = 0;
+    pid_t w;
+    do w = waitpid(child, &status, 0);
+    while (w < 0 && errno == EINTR);
+    return w == child ? status : -1;
+}
+
 struct cookie {
     FILE* raw = nullptr;
     bool text = false;   // translate line ends and stop at byte 26
-    bool pipe = false;   // raw is a popen() stream: close with pclose
+    bool pipe = false;   // raw feeds a printer command: closing waits for it
     bool at_eof_mark = false;
+    pid_t child = -1;    // the printer command
 };
 
 ssize_t cookie_read(void* c, char* buf, size_t size) {
@@ -100,8 +112,9 @@ int cookie_close(void* c) {
     if (k->pipe) {
         // A printer command that fails has not printed: report it like a failed write.
         sigpipe_ignored guard(true);
-        int status = pclose(k->raw);
-        rc = (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ? -1 : 0;
+        int closed = fclose(k->raw);
+        int status = wait_child(k->child);
+        rc = (closed != 0 || status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ? -1 : 0;
         if (rc != 0) errno = EIO;
     } else {
         rc = fclose(k->raw);
@@ -138,19 +151,84 @@ std::string host_mode(const open_mode& m, char access) {
     return s;
 }
 
-FILE* wrap(FILE* raw, bool text, bool pipe, const open_mode& m) {
-    cookie* k = new cookie{raw, text, pipe, false};
+// Stops a printer command whose stream could not be made, and waits for it.
+void end_command(FILE* raw, pid_t child) {
+    fclose(raw);
+    wait_child(child);
+}
+
+FILE* wrap(FILE* raw, bool text, bool pipe, const open_mode& m, pid_t child = -1) {
+    cookie* k = new cookie{raw, text, pipe, false, child};
     cookie_io_functions_t io{cookie_read, cookie_write, cookie_seek, cookie_close};
     std::string cm(1, m.access);
     if (m.plus) cm += '+';
     FILE* f = fopencookie(k, cm.c_str(), io);
     if (!f) {
-        if (pipe) pclose(raw); else fclose(raw);
+        if (pipe) end_command(raw, child); else fclose(raw);
         delete k;
         return nullptr;
     }
     setvbuf(f, nullptr, _IONBF, 0);
     return f;
+}
+
+// Starts a printer command with its words as the argument vector (the program looked up in
+// the host PATH; no shell reads the line) and returns a stream to its standard input.
+// nullptr with errno when it cannot be started; the reason the child could not run comes
+// back through a close-on-exec pipe.
+FILE* start_command(const std::string& command, pid_t& child) {
+    std::vector<std::string> words = dos_split_words(command);
+    if (words.empty()) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    std::vector<char*> av;
+    for (std::string& w : words) av.push_back(w.data());
+    av.push_back(nullptr);
+    int data[2], report[2];
+    if (pipe2(data, O_CLOEXEC) != 0) return nullptr;
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        int e = errno;
+        close(data[0]);
+        close(data[1]);
+        errno = e;
+        return nullptr;
+    }
+    fflush(nullptr);
+    child = fork();
+    if (child == 0) {
+        int err = 0;
+        if (dup2(data[0], 0) < 0) err = errno;
+        else {
+            execvp(av[0], av.data());
+            err = errno;
+        }
+        ssize_t ignored = write(report[1], &err, sizeof err);
+        (void)ignored;
+        _exit(127);
+    }
+    int e = errno;
+    close(data[0]);
+    close(report[1]);
+    if (child < 0) {
+        close(data[1]);
+        close(report[0]);
+        errno = e;
+        return nullptr;
+    }
+    int child_err = 0;
+    ssize_t n;
+    do n = read(report[0], &child_err, sizeof child_err);
+    while (n < 0 && errno == EINTR);
+    close(report[0]);
+    FILE* raw = n == ssize_t(sizeof child_err) ? nullptr : fdopen(data[1], "wb");
+    if (!raw) {
+        close(data[1]);
+        wait_child(child);
+        errno = n == ssize_t(sizeof child_err) ? child_err : EMFILE;
+        return nullptr;
+    }
+    return raw;
 }
 
 FILE* open_device(const std::string& name, const open_mode& m) {
@@ -183,13 +261,13 @@ FILE* open_device(const std::string& name, const open_mode& m) {
         return nullptr;
     }
     if (dev.pipe) {
-        fflush(nullptr);
-        FILE* p = popen(dev.target.c_str(), "w");
+        pid_t child = -1;
+        FILE* p = start_command(dev.target, child);
         if (!p) {
             dos_set_host_error(name + ": cannot start \"" + dev.target + "\"");
             return nullptr;
         }
-        return wrap(p, !m.binary, true, m);
+        return wrap(p, !m.binary, true, m, child);
     }
     // A printer adds to what it has printed: a mapped file collects every job.
     FILE* raw = fopen(dev.target.c_str(), host_mode(m, 'a').c_str());

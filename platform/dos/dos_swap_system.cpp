@@ -24,9 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-
-std::vector<std::string> split_words(const std::string& line) {
+std::vector<std::string> dos_split_words(const std::string& line) {
     std::vector<std::string> words;
     size_t i = 0;
     while (i < line.size()) {
@@ -43,6 +41,8 @@ std::vector<std::string> split_words(const std::string& line) {
     }
     return words;
 }
+
+namespace {
 
 bool is_regular(const std::string& p) {
     struct stat st;
@@ -194,7 +194,7 @@ int swap_system(const char* swap_dir, const char* command) {
     if (spec && strchr(spec, '/') && is_host_executable(spec))
         return run({spec, "/c", command}, cwd_host);
 
-    std::vector<std::string> words = split_words(command);
+    std::vector<std::string> words = dos_split_words(command);
     // Peel off the interpreter levels in front: "/c x", "COMMAND /c x", "<COMSPEC> /c x".
     for (;;) {
         if (!words.empty() && (words[0] == "/c" || words[0] == "/C")) {

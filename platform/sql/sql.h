@@ -17,6 +17,7 @@
 //   -349  no database open                 -391  null into a NOT NULL column
 //   -400  fetch on a cursor that is not open
 //   -404  cursor or prepared statement not declared
+//   -255  COMMIT or ROLLBACK WORK outside a transaction  -535  BEGIN WORK inside one
 //   -1213 text where a number belongs      -1214 value too large for a SMALLINT
 //   -1215 value too large for an INTEGER   -1226 value exceeds the DECIMAL precision
 //   -1279 value too long for its CHAR column
@@ -26,7 +27,14 @@
 //
 // A failing statement changes nothing: each statement runs as one unit (its own
 // transaction when it writes the database file, a savepoint when it writes only
-// temporary tables), and nothing of it stays applied after an error.
+// temporary tables or runs inside a transaction), and nothing of it stays applied after
+// an error.
+//
+// Transactions: " begin work" starts one, " commit work" and " rollback work" end it. A
+// transaction takes the database's write lock at its start (waiting for it up to the busy
+// timeout, -289 after that), so what it reads stays true until it ends: a program can look
+// before it writes without another program writing in between. Keep them short; every other
+// writer waits for them. Closing the database rolls an open transaction back.
 //
 // Values: CHAR is stored without trailing blanks and fetched blank-padded to the host
 // variable's width (a longer value is cut). NULL is what the run-time calls NULL: an empty
@@ -60,6 +68,8 @@ enum : int32_t {
   SQL_ERR_VALUE_COUNT = -236,
   SQL_ERR_DUPLICATE = -239,
   SQL_ERR_HOST_COUNT = -254,
+  SQL_ERR_NOT_IN_TRANSACTION = -255,
+  SQL_ERR_IN_TRANSACTION = -535,
   SQL_ERR_UNIQUE = -268,
   SQL_ERR_MANY_ROWS = -284,
   SQL_ERR_TABLE_EXISTS = -310,

@@ -47,6 +47,7 @@ struct sql_client_state {
   int busy_ms = 5000;
   void (*progress_hook)() = nullptr;  // called while long statements run
   uint64_t snapshot_serial = 0;
+  bool in_work = false;               // between BEGIN WORK and COMMIT / ROLLBACK WORK
 };
 extern sql_client_state sql_client;
 
@@ -100,12 +101,16 @@ bool sql_is_temp_table(const std::string& table);
 // Is `table` a table or view of the database file?
 bool sql_is_main_table(const std::string& table);
 
+// BEGIN, COMMIT and ROLLBACK WORK (sql_database.cpp).
+int32_t sql_transaction_statement(sql_statement_kind kind);
+
 // Unit helpers used by sql_as_one_unit.
 int32_t sql_begin_unit(bool writes_main, sql_operation op);
 int32_t sql_end_unit(bool writes_main, bool ok);
 
 // Runs `body` as one unit: its own IMMEDIATE transaction when it writes the database
-// file, a savepoint when it writes only temporary tables. An error undoes all of it.
+// file, a savepoint when it writes only temporary tables or a transaction is open. An
+// error undoes all of it.
 template <class Body>
 int32_t sql_as_one_unit(bool writes_main, sql_operation op, Body body) {
   int32_t rc = sql_begin_unit(writes_main, op);

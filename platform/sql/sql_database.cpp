@@ -306,6 +306,7 @@ void sql_close_database() {
   sql_client.cursors.clear();
   sql_client.prepared.clear();
   sql_client.checked_tables.clear();
+  sql_client.in_work = false;
   if (sql_client.db) sqlite3_close_v2(sql_client.db);
   sql_client.db = nullptr;
   sql_client.path.clear();
@@ -338,14 +339,18 @@ bool CatalogueHas(const char* query, const std::string& table) {
 void sql_ensure_column_checks(const std::string& table) {
   std::string name = sql_lower(table);
   if (sql_client.checked_tables.count(name)) return;
+  // Checks made inside a transaction go again with its rollback: they are only counted as
+  // installed outside one (inside, installing again finds them there and does nothing).
+  bool lasting = sqlite3_get_autocommit(sql_client.db) != 0;
   std::vector<std::string> tables = MainTables();
   bool known = std::find(tables.begin(), tables.end(), name) != tables.end();
   // A table the catalogue does not know by that name: every table is checked, to be sure.
   for (const std::string& t : known ? std::vector<std::string>{name} : tables) {
-    if (!sql_client.checked_tables.insert(t).second) continue;
+    if (sql_client.checked_tables.count(t)) continue;
     InstallColumnChecks(t);
+    if (lasting) sql_client.checked_tables.insert(t);
   }
-  if (!known) sql_client.checked_tables.insert(name);
+  if (!known && lasting) sql_client.checked_tables.insert(name);
 }
 
 bool sql_is_temp_table(const std::string& table) {
@@ -357,9 +362,41 @@ bool sql_is_main_table(const std::string& table) {
                       table);
 }
 
+int32_t sql_transaction_statement(sql_statement_kind kind) {
+  if (kind == SQL_KIND_BEGIN_WORK) {
+    if (sql_client.in_work) return sql_set_result(SQL_ERR_IN_TRANSACTION);
+    // IMMEDIATE for the same reason as a single statement's unit: the transaction reads
+    // the newest data and waits for the lock at its start, never failing later on a stale
+    // snapshot when it comes to write.
+    int rc = sqlite3_exec(sql_client.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return sql_engine_error(rc, SQL_OP_TABLE);
+    sql_client.in_work = true;
+    return sql_set_result(SQL_OK);
+  }
+  if (!sql_client.in_work) return sql_set_result(SQL_ERR_NOT_IN_TRANSACTION);
+  sql_client.in_work = false;
+  // The engine itself may have rolled the transaction back after a severe error.
+  if (sqlite3_get_autocommit(sql_client.db)) {
+    return kind == SQL_KIND_ROLLBACK_WORK
+               ? sql_set_result(SQL_OK)
+               : sql_set_result(SQL_ERR_ENGINE, "The transaction was already rolled back by the engine.");
+  }
+  const char* end = kind == SQL_KIND_COMMIT_WORK ? "COMMIT" : "ROLLBACK";
+  int rc = sqlite3_exec(sql_client.db, end, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    int32_t code = sql_engine_error(rc, SQL_OP_TABLE);
+    // A commit that cannot finish leaves nothing half-done behind.
+    if (!sqlite3_get_autocommit(sql_client.db)) sqlite3_exec(sql_client.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return code;
+  }
+  return sql_set_result(SQL_OK);
+}
+
 int32_t sql_begin_unit(bool writes_main, sql_operation op) {
   // Taking the write lock first (IMMEDIATE) means the statement reads the newest data and
-  // waits in the busy handler instead of failing on a stale snapshot.
+  // waits in the busy handler instead of failing on a stale snapshot. Inside a transaction
+  // the lock is held already, and the statement is a savepoint within it.
+  if (sql_client.in_work) writes_main = false;
   const char* begin = writes_main ? "BEGIN IMMEDIATE" : "SAVEPOINT qz_unit";
   int rc = sqlite3_exec(sql_client.db, begin, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return sql_engine_error(rc, op);
@@ -367,6 +404,7 @@ int32_t sql_begin_unit(bool writes_main, sql_operation op) {
 }
 
 int32_t sql_end_unit(bool writes_main, bool ok) {
+  if (sql_client.in_work) writes_main = false;
   const char* end = writes_main ? (ok ? "COMMIT" : "ROLLBACK") : (ok ? "RELEASE qz_unit" : "ROLLBACK TO qz_unit");
   int rc = sqlite3_exec(sql_client.db, end, nullptr, nullptr, nullptr);
   if (!writes_main && !ok) sqlite3_exec(sql_client.db, "RELEASE qz_unit", nullptr, nullptr, nullptr);

@@ -16,6 +16,8 @@ const char* sql_error_text(int32_t code) {
     case SQL_ERR_VALUE_COUNT: return "Number of columns in INSERT does not match number of VALUES.";
     case SQL_ERR_DUPLICATE: return "Could not insert new row - duplicate value in a UNIQUE INDEX column.";
     case SQL_ERR_HOST_COUNT: return "Too many or too few host variables given.";
+    case SQL_ERR_NOT_IN_TRANSACTION: return "Not in transaction.";
+    case SQL_ERR_IN_TRANSACTION: return "Already in transaction.";
     case SQL_ERR_UNIQUE: return "Unique constraint violated.";
     case SQL_ERR_MANY_ROWS: return "A singleton select has returned more than one row.";
     case SQL_ERR_TABLE_EXISTS: return "Table already exists in the database.";

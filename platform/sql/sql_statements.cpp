@@ -158,6 +158,9 @@ int32_t RunStatement(const std::string& text, const sql_vars& inputs) {
     return sql_set_result(SQL_OK);
   }
   if (!sql_client.db) return sql_set_result(SQL_ERR_NOT_SELECTED);
+  if (tr.kind == SQL_KIND_BEGIN_WORK || tr.kind == SQL_KIND_COMMIT_WORK || tr.kind == SQL_KIND_ROLLBACK_WORK) {
+    return sql_transaction_statement(tr.kind);
+  }
   if (tr.into_temp) {
     int32_t rc = IntoTemp(tr, inputs);
     return sql_set_result(rc < 0 ? rc : SQL_OK, rc < 0 ? sql_comm_area.message : "");

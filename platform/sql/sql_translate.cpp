@@ -192,6 +192,18 @@ sql_translation sql_translate(const std::string& statement) {
     tr.kind = SQL_KIND_CLOSE_DATABASE;
     return tr;
   }
+  // BEGIN WORK, COMMIT WORK, ROLLBACK WORK (WORK may be left out of the last two).
+  if ((first == "begin" && IsWord(t, 1, "work") && t.size() == 2) ||
+      ((first == "commit" || first == "rollback") && (t.size() == 1 || (IsWord(t, 1, "work") && t.size() == 2)))) {
+    tr.kind = first == "begin" ? SQL_KIND_BEGIN_WORK : first == "commit" ? SQL_KIND_COMMIT_WORK : SQL_KIND_ROLLBACK_WORK;
+    return tr;
+  }
+  // Any other form would start or end a transaction behind the client's back.
+  if (first == "begin" || first == "commit" || first == "rollback" || first == "end" || first == "savepoint" ||
+      first == "release") {
+    tr.error = "a transaction is BEGIN WORK ... COMMIT WORK or ROLLBACK WORK";
+    return tr;
+  }
   if (first == "select") {
     tr.kind = SQL_KIND_SELECT;
   } else if (first == "insert") {

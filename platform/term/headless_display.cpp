@@ -22,9 +22,14 @@ void term_headless_display::snapshot(bool with_attributes) {
     std::fflush(out_);
 }
 
-bool term_headless_display::advance_to_key() {
+bool term_headless_display::advance_to_key(bool stop_at_hold) {
     while (next_ < steps_.size() && steps_[next_].kind != term_script_step::key) {
-        snapshot(steps_[next_].kind == term_script_step::snap_attr);
+        const term_script_step::kind_t kind = steps_[next_].kind;
+        if (kind == term_script_step::hold) {
+            if (stop_at_hold) return false;
+        } else {
+            snapshot(kind == term_script_step::snap_attr);
+        }
         ++next_;
     }
     return next_ < steps_.size();
@@ -36,13 +41,14 @@ void term_headless_display::exhausted() {
 }
 
 uint16_t term_headless_display::wait_key() {
-    if (!advance_to_key()) exhausted();
+    if (!advance_to_key(false)) exhausted();
     idle_peeks_ = 0;
     return steps_[next_++].bios_word;
 }
 
 bool term_headless_display::peek_key(uint16_t* key) {
-    if (!advance_to_key()) {
+    // A held key is not waiting yet: the look finds nothing until a wait passes the hold.
+    if (!advance_to_key(true)) {
         if (++idle_peeks_ >= max_idle_peeks) exhausted();
         return false;
     }

@@ -17,8 +17,9 @@ public:
     void finish() override;
 
 private:
-    // Writes the snapshots that stand before the next key; false when the script is used up.
-    bool advance_to_key();
+    // Writes the snapshots that stand before the next key; false when the script is used up,
+    // or, with stop_at_hold, when a hold stands before the next key (the hold stays).
+    bool advance_to_key(bool stop_at_hold);
     [[noreturn]] void exhausted();
     void snapshot(bool with_attributes);
 

@@ -74,6 +74,10 @@ struct parser {
             steps->push_back({term_script_step::snap_attr, 0, line});
             return true;
         }
+        if (strcasecmp(tok.c_str(), "HOLD") == 0) {
+            steps->push_back({term_script_step::hold, 0, line});
+            return true;
+        }
         uint16_t k = 0;
         if (!term_key_by_name(tok, &k)) return fail("unknown key name \"" + tok + "\"");
         add_key(k);

@@ -3,6 +3,11 @@
 // or a quoted text whose characters are typed one by one (inside the quotes \" is a
 // quote, \\ a backslash, "#" an ordinary character; UTF-8 characters that code page 437
 // has are typed as their code).
+//
+// "HOLD" keeps the keys after it back from a program that only looks whether a key is
+// waiting: until the program next waits for a key, the keyboard looks empty. It lets a
+// script type the answer to a later question without that key breaking into work that
+// polls the keyboard in between (a search that stops on Esc, for instance).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +15,7 @@
 #include <vector>
 
 struct term_script_step {
-    enum kind_t { key, snap, snap_attr } kind;
+    enum kind_t { key, snap, snap_attr, hold } kind;
     uint16_t bios_word;  // for key
     int line;            // where the step stands in the script, from 1
 };

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -13,10 +14,15 @@ protected:
     void SetUp() override {
         DosTest::SetUp();
         MakeDir("c");
+        // A printer program that adds what it is fed to the file named by its argument.
+        Put("collect", "#!/bin/sh\ncat >> \"$1\"\n");
+        chmod((root + "/collect").c_str(), 0755);
         ASSERT_EQ(Init("C: c\n"
                        "LPT1 out/lpt1.txt\n"
-                       "LPT2 |cat >> " + root + "/out/lpt2.txt\n"
-                       "COM1 |exit 3\n"),
+                       "LPT2 |" + root + "/collect \"" + root + "/out/lpt 2.txt\"\n"
+                       "COM1 |false\n"
+                       "COM2 |" + root + "/collect " + root + "/out/com2;touch " + root + "/out/hacked\n"
+                       "COM3 |no-such-printer-program\n"),
                   0)
             << dos_last_error();
         MakeDir("out");
@@ -130,7 +136,20 @@ TEST_F(DosStream, PrinterDevicesGoWhereTheTableMapsThem) {
     ASSERT_NE(p, nullptr) << dos_last_error();
     fputs("page; $(rm -rf x) `q`\n", p);
     EXPECT_EQ(fclose(p), 0);
-    EXPECT_EQ(Get("out/lpt2.txt"), "page; $(rm -rf x) `q`\r\n");
+    EXPECT_EQ(Get("out/lpt 2.txt"), "page; $(rm -rf x) `q`\r\n");
+
+    // The command's words are its arguments: no shell reads them.
+    FILE* words = dos_fopen("COM2", "w");
+    ASSERT_NE(words, nullptr) << dos_last_error();
+    fputs("job\n", words);
+    EXPECT_EQ(fclose(words), 0);
+    EXPECT_EQ(Get("out/com2;touch"), "job\r\n");
+    EXPECT_FALSE(HostExists("out/hacked"));
+
+    // A command that cannot be started fails the open, naming the device.
+    EXPECT_EQ(dos_fopen("COM3", "w"), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_NE(std::string(dos_last_error()).find("COM3"), std::string::npos);
 
     // A printer command that fails is a failed print, not a success.
     FILE* bad = dos_fopen("COM1", "w");

@@ -1,0 +1,156 @@
+// Spool file names: the USERID forms, the next number, and that no existing spool file is
+// ever written over.
+#include "unit/dos/dos_test_support.h"
+
+#include "dos/dos.h"
+#include "viewer/output_naming.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class SpoolNaming : public DosTest {
+protected:
+    void SetUp() override {
+        DosTest::SetUp();
+        MakeDir("c/QZ/GRAPH/INV");
+        ASSERT_EQ(Init("C: c\n"), 0);
+        ResetOutputNaming();
+    }
+    void TearDown() override {
+        unsetenv("USERID");
+        ResetOutputNaming();
+        DosTest::TearDown();
+    }
+    // Makes the next spool file for userid (nullptr: unset) and returns its whole path.
+    std::string Next(const char* userid, const char* text = "page") {
+        if (userid) setenv("USERID", userid, 1);
+        else unsetenv("USERID");
+        std::string dir = "\\QZ\\GRAPH\\INV";
+        FILE* f = OpenUserOutputFile(dir);
+        if (!f) return "failed: " + dir;
+        std::fputs(text, f);
+        std::fclose(f);
+        EXPECT_EQ(output_naming.spool_path, dir);
+        return dir;
+    }
+};
+
+TEST_F(SpoolNaming, NameFollowsUseridAndHighestNumber) {
+    struct Case {
+        const char* userid;
+        std::vector<const char*> present;
+        const char* made;
+    } cases[] = {
+        {"ABCDE", {}, "ABCD0001.TXT"},
+        {"ABCDE", {"ABCD0001.TXT", "ABCD0009.TXT"}, "ABCD0010.TXT"},
+        {"XYZ", {}, "XYZ_0001.TXT"},
+        {"XYZ", {"XYZ_0002.TXT", "ABCD0007.TXT"}, "XYZ_0003.TXT"},
+        {"AB", {}, "00000001.TXT"},
+        {"AB", {"00000042.TXT"}, "00000043.TXT"},
+        {"", {"00000042.TXT"}, "00000043.TXT"},
+        {nullptr, {}, "00000001.TXT"},
+        // Another user's names in the numeric form carry no number: 00000001 is kept.
+        {"AB", {"ABCD0005.TXT", "00000001.TXT"}, "00000002.TXT"},
+        // A name of the prefix whose number part is not all digits counts for nothing.
+        {"ABCDE", {"ABCDXYZ.TXT", "ABCD0001.TXT"}, "ABCD0002.TXT"},
+        // A USERID can name nothing but the file.
+        {"..\\X", {}, "___X0001.TXT"},
+        {"A?*B", {"A__B0001.TXT"}, "A__B0002.TXT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.userid ? c.userid : "(unset)");
+        TearDown();
+        SetUp();
+        for (const char* name : c.present) Put(std::string("c/QZ/GRAPH/INV/") + name, "kept");
+        EXPECT_EQ(Next(c.userid), std::string("\\QZ\\GRAPH\\INV\\") + c.made);
+        EXPECT_EQ(Get(std::string("c/QZ/GRAPH/INV/") + c.made), "page");
+        for (const char* name : c.present) EXPECT_EQ(Get(std::string("c/QZ/GRAPH/INV/") + name), "kept");
+    }
+}
+
+TEST_F(SpoolNaming, NumbersContinueAcrossCallsAndWriteDosText) {
+    EXPECT_EQ(Next("ABCDE", "one\n"), "\\QZ\\GRAPH\\INV\\ABCD0001.TXT");
+    EXPECT_EQ(Next("ABCDE"), "\\QZ\\GRAPH\\INV\\ABCD0002.TXT");
+    EXPECT_EQ(Get("c/QZ/GRAPH/INV/ABCD0001.TXT"), "one\r\n");
+}
+
+TEST_F(SpoolNaming, NameTakenMeanwhileMovesOnToTheNextNumber) {
+    // A name the search does not see but that exists when the file is made, as when another
+    // program creates it between the two steps.
+    Put("c/QZ/GRAPH/INV/ABCD0001.TXT", "kept");
+    ASSERT_EQ(symlink("elsewhere", (root + "/c/QZ/GRAPH/INV/ABCD0002.TXT").c_str()), 0);
+    EXPECT_EQ(Next("ABCDE"), "\\QZ\\GRAPH\\INV\\ABCD0003.TXT");
+    EXPECT_FALSE(HostExists("c/QZ/GRAPH/INV/elsewhere"));
+}
+
+TEST_F(SpoolNaming, ProgramsNamingAtOnceNeverShareAFile) {
+    constexpr int kPrograms = 6, kFiles = 15;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kPrograms; ++p) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            setenv("USERID", "ABCDE", 1);
+            for (int i = 0; i < kFiles; ++i) {
+                std::string dir = "\\QZ\\GRAPH\\INV";
+                FILE* f = OpenUserOutputFile(dir);
+                if (!f) _exit(1);
+                std::fprintf(f, "%d/%d", p, i);
+                if (std::fclose(f) != 0) _exit(1);
+            }
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::set<std::string> contents;
+    for (int n = 1; n <= kPrograms * kFiles; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "c/QZ/GRAPH/INV/ABCD%04d.TXT", n);
+        contents.insert(Get(name));
+    }
+    EXPECT_EQ(contents.size(), size_t(kPrograms * kFiles));
+    EXPECT_EQ(contents.count(""), 0u);
+}
+
+TEST_F(SpoolNaming, RefusedWhenTheNumbersOfTheFormAreUsedUp) {
+    Put("c/QZ/GRAPH/INV/ABCD9999.TXT", "kept");
+    setenv("USERID", "ABCDE", 1);
+    std::string dir = "\\QZ\\GRAPH\\INV";
+    errno = 0;
+    EXPECT_EQ(OpenUserOutputFile(dir), nullptr);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(output_naming.spool_path, dir);
+    EXPECT_EQ(Get("c/QZ/GRAPH/INV/ABCD9999.TXT"), "kept");
+
+    std::string missing = "\\QZ\\GRAPH\\NONE";
+    EXPECT_EQ(OpenUserOutputFile(missing), nullptr);
+    EXPECT_EQ(missing, "\\QZ\\GRAPH\\NONE\\ABCD0001.TXT");
+}
+
+TEST_F(SpoolNaming, FindNextNameWalksTheMatchesAndStartsAgain) {
+    Put("c/QZ/GRAPH/INV/ABCD0001.TXT", "");
+    Put("c/QZ/GRAPH/INV/ABCD0002.TXT", "");
+    Put("c/QZ/GRAPH/INV/OTHER.TXT", "");
+    char name[13];
+    for (int pass = 0; pass < 2; ++pass) {
+        std::set<std::string> seen;
+        while (FindNextName("\\QZ\\GRAPH\\INV\\ABCD????.TXT", name, sizeof name)) seen.insert(name);
+        EXPECT_EQ(seen, (std::set<std::string>{"ABCD0001.TXT", "ABCD0002.TXT"}));
+    }
+    char tiny[5];
+    ASSERT_EQ(FindNextName("\\QZ\\GRAPH\\INV\\OTHER.TXT", tiny, sizeof tiny), 1);
+    EXPECT_STREQ(tiny, "OTHE");
+}
+
+}  // namespace

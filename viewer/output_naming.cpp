@@ -1,0 +1,94 @@
+#include "viewer/output_naming.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+OutputNamingState output_naming;
+
+void ResetOutputNaming() {
+    if (output_naming.new_search == 0) dos_findclose(&output_naming.find);
+    output_naming = OutputNamingState{};
+}
+
+int16_t FindNextName(const char* pattern, char* name, size_t size) {
+    int rc;
+    if (output_naming.new_search) {
+        output_naming.new_search = 0;
+        rc = dos_findfirst(pattern, &output_naming.find, dos_a_normal);
+    } else {
+        rc = dos_findnext(&output_naming.find);
+    }
+    if (rc != 0) {
+        output_naming.new_search = 1;
+        return 0;
+    }
+    if (size > 0) {
+        std::strncpy(name, output_naming.find.name, size - 1);
+        name[size - 1] = '\0';
+    }
+    return 1;
+}
+
+std::string SpoolUserId() {
+    const char* env = std::getenv("USERID");
+    std::string id = env ? env : "";
+    for (char& c : id) {
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                  c == '_' || c == '-';
+        if (!ok) c = '_';
+    }
+    return id;
+}
+
+namespace {
+
+// The number a found name carries after its first skip characters, or -1 when that part is
+// not all digits (another user's name, or a file of another kind that matched the pattern).
+long long NameNumber(const char* name, size_t skip) {
+    const char* dot = std::strchr(name, '.');
+    size_t base = dot ? size_t(dot - name) : std::strlen(name);
+    if (base <= skip) return -1;
+    long long n = 0;
+    for (size_t i = skip; i < base; ++i) {
+        if (name[i] < '0' || name[i] > '9') return -1;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n;
+}
+
+}  // namespace
+
+FILE* OpenUserOutputFile(std::string& dir) {
+    const std::string id = SpoolUserId();
+    const bool prefixed = id.size() >= 3;
+    const std::string prefix = prefixed ? (id + "___").substr(0, 4) : "";
+    const std::string folder = dir.empty() ? "" : dir + "\\";
+    const std::string pattern = folder + (prefixed ? prefix + "????.TXT" : "????????.TXT");
+
+    // The highest number in use; names of the form whose number part is not all digits
+    // carry none, so they can never lead back to a number already taken.
+    long long highest = 0;
+    char found[13];
+    while (FindNextName(pattern.c_str(), found, sizeof found)) {
+        long long n = NameNumber(found, prefix.size());
+        if (n > highest) highest = n;
+    }
+
+    const long long limit = prefixed ? 9999 : 99999999;
+    for (long long number = highest + 1;; ++number) {
+        char name[32];
+        if (prefixed) std::snprintf(name, sizeof name, "%s%04lld.TXT", prefix.c_str(), number);
+        else std::snprintf(name, sizeof name, "%08lld.TXT", number);
+        dir = folder + name;
+        output_naming.spool_path = dir;
+        if (number > limit) {
+            // A longer number would no longer make an 8.3 name of this form.
+            errno = EEXIST;
+            return nullptr;
+        }
+        FILE* f = dos_fopen(dir.c_str(), "wx");
+        if (f) return f;
+        if (errno != EEXIST) return nullptr;
+    }
+}

@@ -36,12 +36,12 @@ struct scr_prompt_result {
     bool interrupted = false;  // Ctrl-C with DEFER INTERRUPT (int_flag is then 1)
 };
 
-// PROMPT text FOR CHAR var [ON KEY (keys)]: the text on the prompt line, then one key.
-// A character key is stored in var (CHAR(width) in var[width + 1]); Enter stores nothing,
-// so var comes back NULL; an ON KEY key ends the prompt with var unchanged and is
-// reported in .key; Ctrl-C (with DEFER INTERRUPT) ends it with var NULL and int_flag 1;
-// other function and cursor keys are ignored. var may be null for "press any key". The
-// prompt line is cleared when the prompt ends.
+// PROMPT text FOR CHAR var [ON KEY (keys)]: the text on the prompt line, then one key,
+// whichever it is. A character key is stored in var (CHAR(width) in var[width + 1]);
+// Enter stores nothing, so var comes back NULL; an ON KEY key ends the prompt with var
+// unchanged and is reported in .key; Ctrl-C (with DEFER INTERRUPT) ends it with var NULL
+// and int_flag 1; any other function, cursor or Alt key ends it with var unchanged. var
+// may be null for "press any key". The prompt line is cleared when the prompt ends.
 scr_prompt_result scr_prompt_char(const fgl_text& text, char* var, std::size_t width,
                                   std::initializer_list<int> on_keys = {});
 template <std::size_t N>

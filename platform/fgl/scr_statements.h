@@ -25,7 +25,9 @@ int scr_display_to(const char* field, const fgl_text& text, int attr = scr_defau
 int scr_display_to(const char* field, long number, int attr = scr_default);
 
 // MESSAGE text [, text ...] [ATTRIBUTE(attr)] on the current window's message line; the line
-// is cleared first, so MESSAGE "" clears it.
+// is cleared first, so MESSAGE "" clears it. One message stands at a time: a message still
+// standing in another window is cleared too, so a MESSAGE "" after the window changed still
+// clears the message the user saw.
 int scr_message(const fgl_text& text, int attr = scr_default);
 int scr_message(std::initializer_list<fgl_text> texts, int attr = scr_default);
 

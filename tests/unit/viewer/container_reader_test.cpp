@@ -1,0 +1,215 @@
+// Page reading from containers written by the test: line and page ends, the 160-character
+// split, blank runs of the compressed form, the 99-line limit and the document start.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "front/qzglobal.h"
+#include "screen/message_box.h"
+#include "screen_fixture.h"
+#include "viewer/container_reader.h"
+#include "viewer/viewer_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Page = std::vector<std::string>;
+
+class ContainerTest : public ScreenTest {
+protected:
+    std::string file_;
+    void SetUp() override {
+        ScreenTest::SetUp();
+        ResetViewerState();
+        QzResetGlobals();
+        file_ = (fs::temp_directory_path() / ("qz_odt_" + std::to_string(getpid()) + ".ODT")).string();
+    }
+    void TearDown() override {
+        ResetViewerState();
+        fs::remove(file_);
+        ScreenTest::TearDown();
+    }
+    void Open(const std::string& bytes, bool compressed) {
+        std::ofstream(file_, std::ios::binary) << bytes;
+        std::strcpy(qz_app.pages_compressed, compressed ? "Y" : "N");
+        viewer_doc.doc_fp = std::fopen(file_.c_str(), "rb");
+        ASSERT_NE(viewer_doc.doc_fp, nullptr);
+    }
+    Page CurrentPage() const {
+        Page p;
+        for (int i = 0; i < viewer_doc.page_lines.line_count; ++i) p.push_back(viewer_doc.page_lines.line[i]);
+        return p;
+    }
+    // Every page up to the end of the file.
+    std::vector<Page> ReadAll() {
+        std::vector<Page> pages;
+        do {
+            int16_t n = ReadPage();
+            EXPECT_EQ(n, viewer_doc.page_lines.line_count);
+            pages.push_back(CurrentPage());
+        } while (!viewer_doc.end_of_doc && pages.size() < 50);
+        return pages;
+    }
+};
+
+struct PageCase {
+    const char* what;
+    std::string bytes;
+    bool compressed;
+    std::vector<Page> pages;
+};
+
+std::string S(const char* p, size_t n) { return std::string(p, n); }
+std::string X(size_t n, char c = 'x') { return std::string(n, c); }
+
+TEST_F(ContainerTest, LinesAndPagesOfBothForms) {
+    const std::vector<PageCase> cases = {
+        {"form feed with text after it ends the page with that whole line",
+         "a\r\n\fHEAD\r\nb\n", false, {{"a\r\n", "\fHEAD\r\n"}, {"b\n", ""}}},
+        {"last page without form feed ends at the end of the file", "a\f\nb", false, {{"a\f\n"}, {"b"}}},
+        {"a line of 160 with its line feed is one stored line", X(159) + "\n", false, {{X(159) + "\n", ""}}},
+        {"a line of 161 goes on in the next stored line", X(160) + "\n", false, {{X(160), "\n", ""}}},
+        {"a plain NUL ends the stored line's text", S("ab\0cd\nef\n", 9), false, {{"ab", "ef\n", ""}}},
+        {"an empty file is one empty page", "", false, {{""}}},
+        {"blank runs: 5, 0 = 26, 255 = 32", S("\0\5A\0\0B\0\xff" "C\n", 10), true,
+         {{"     A" + X(26, ' ') + "B" + X(32, ' ') + "C\n", ""}}},
+        {"counts 10 and 12 are no line or page end", S("\0\nA\0\fB\nC\f\n", 10), true,
+         {{X(10, ' ') + "A" + X(12, ' ') + "B\n", "C\f\n"}, {""}}},
+        {"a run past column 160 is cut and not carried on", X(150) + S("\0\x14Z\n", 4), true,
+         {{X(150) + X(10, ' '), "Z\n", ""}}},
+        {"a 0 as the last byte adds no blanks", S("A\n\0", 3), true, {{"A\n", ""}}},
+        {"compressed: a line of 161 goes on", X(160) + "\n", true, {{X(160), "\n", ""}}},
+        {"compressed: last page without form feed", "a\f\nb", true, {{"a\f\n"}, {"b"}}},
+        {"carriage returns are ordinary bytes; byte 26 is no end", "a\x1a\rb\r\n\f", false, {{"a\x1a\rb\r\n", "\f"}}},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.bytes, c.compressed);
+        EXPECT_EQ(ReadAll(), c.pages);
+        EXPECT_EQ(viewer_doc.end_of_doc, 1);
+        EXPECT_EQ(service_state.abort_flag, 0);
+        CloseDocFile();
+    }
+}
+
+std::string Lines(int n, const char* last) {
+    std::string s;
+    for (int i = 1; i < n; ++i) s += "line\n";
+    return s + last;
+}
+
+TEST_F(ContainerTest, NinetyNineLinesAreAcceptedAndAHundredRefused) {
+    Open(Lines(99, "\f\n") + "next\n", false);
+    EXPECT_EQ(ReadPage(), 99);
+    EXPECT_EQ(viewer_doc.end_of_doc, 0);
+    EXPECT_EQ(ReadPage(), 2);
+    EXPECT_EQ(service_state.abort_flag, 0);
+    EXPECT_TRUE(display.screens.empty());
+    CloseDocFile();
+
+    // Refused even though the 100th line holds the form feed.
+    Open(Lines(100, "\f\n"), false);
+    display.keys.push_back(Ascii(' '));
+    EXPECT_EQ(ReadPage(), 100);
+    EXPECT_EQ(viewer_doc.page_lines.line_count, 100);
+    EXPECT_STREQ(viewer_doc.page_lines.line[99], "\f\n");
+    EXPECT_EQ(service_state.abort_flag, 1);
+    EXPECT_EQ(viewer_doc.doc_fp, nullptr);
+    EXPECT_STREQ(service_state.msg_line1, "Total Data Lines Exceeds 100. --> Proc(ReadPage)");
+    ASSERT_EQ(display.screens.size(), 1u);
+    std::string shown;
+    for (int r = 1; r <= 25; ++r) shown += RowTextIn(display.screens[0], r) + "\n";
+    EXPECT_NE(shown.find("Total Data Lines Exceeds 100. --> Proc(ReadPage)"), std::string::npos);
+    EXPECT_NE(shown.find("Contact the System Administrator."), std::string::npos);
+}
+
+TEST_F(ContainerTest, HeaderLineTest) {
+    const struct { const char* line; bool header; } cases[] = {
+        {"A|B|C|D|E\n", true}, {"|||||", true}, {"QZI01|1|1002|Q|19920301", true},
+        {"A|B|C|DD|E", false}, {"A|B|C|", false}, {"A|B|C||", false}, {"A|B|C|D", false},
+        {"no bars at all", false}, {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsDocumentHeader(c.line), c.header) << c.line;
+}
+
+// Pages "P1".."P4" of one line each; page 3 starts a document with a header.
+const char* const kFourPages = "P1\f\nP2\f\nA|B|C|D|E\nFOLLOWER\nP3\f\nP4\f\n";
+
+TEST_F(ContainerTest, DocumentStartByOffset) {
+    const struct { int16_t offset; const char* first_page; const char* work_line; } cases[] = {
+        {-3, "P1\f\n", "P1\f\n"}, {0, "P1\f\n", "P1\f\n"}, {1, "P1\f\n", "P1\f\n"},
+        {2, "P2\f\n", "P2\f\n"},
+        // The header and its follower are skipped; work_line holds the follower.
+        {3, "P3\f\n", "FOLLOWER\n"},
+        {4, "P4\f\n", "P4\f\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        Open(kFourPages, false);
+        qz_doc.doc_offset = c.offset;
+        SeekDocumentStart();
+        EXPECT_STREQ(viewer_doc.work_line, c.work_line);
+        EXPECT_STREQ(viewer_doc.doc_first_line, c.work_line);
+        ReadPage();
+        EXPECT_EQ(CurrentPage(), Page{c.first_page});
+        CloseDocFile();
+    }
+}
+
+TEST_F(ContainerTest, DocumentStartAtAndBeyondTheEnd) {
+    // An offset beyond the end: skipping stops at the end, the header test reads nothing
+    // and leaves work_line as it was.
+    Open(kFourPages, false);
+    std::strcpy(viewer_doc.work_line, "before");
+    qz_doc.doc_offset = 40;
+    SeekDocumentStart();
+    EXPECT_STREQ(viewer_doc.work_line, "before");
+    EXPECT_STREQ(viewer_doc.doc_first_line, "");
+    EXPECT_TRUE(std::feof(viewer_doc.doc_fp));
+    CloseDocFile();
+
+    // A header that is the file's last line: the second read finds nothing.
+    Open("P1\f\nA|B|C|D|E", false);
+    qz_doc.doc_offset = 2;
+    SeekDocumentStart();
+    EXPECT_STREQ(viewer_doc.work_line, "A|B|C|D|E");
+    EXPECT_EQ(ReadPage(), 1);
+    EXPECT_EQ(CurrentPage(), Page{""});
+    CloseDocFile();
+
+    // A header longer than 254 characters: the second read takes the rest of that line.
+    std::string header = "A|B|C|D|" + X(300) + "\n";
+    Open(header + "P1\f\n", false);
+    qz_doc.doc_offset = 1;
+    SeekDocumentStart();
+    EXPECT_EQ(std::string(viewer_doc.work_line), header.substr(254));
+    ReadPage();
+    EXPECT_EQ(CurrentPage(), Page{"P1\f\n"});
+}
+
+TEST_F(ContainerTest, HeaderIsPlainTextInTheCompressedForm) {
+    // A byte 0 in the follower would be a blank run in a page; the header reads stay plain.
+    Open(S("P1\f\nA|B|C|D|E\nF\0\x05X\nP2\0\3Y\f\n", 26), true);
+    qz_doc.doc_offset = 2;
+    SeekDocumentStart();
+    EXPECT_STREQ(viewer_doc.work_line, "F");
+    ReadPage();
+    EXPECT_EQ(CurrentPage(), Page{"P2   Y\f\n"});
+}
+
+TEST_F(ContainerTest, RefusedPageWhileSkippingStopsTheSeek) {
+    Open(Lines(100, "\f\n") + "P2\f\n", false);
+    display.keys.push_back(Ascii(' '));
+    qz_doc.doc_offset = 2;
+    SeekDocumentStart();
+    EXPECT_EQ(service_state.abort_flag, 1);
+    EXPECT_EQ(viewer_doc.doc_fp, nullptr);
+}
+
+}  // namespace

@@ -15,8 +15,9 @@
 #include "screen/window.h"
 #include "viewer/container_reader.h"
 #include "viewer/graphic_tools.h"
+#include "viewer/marked_block.h"
 #include "viewer/output_naming.h"
-#include "viewer/page_display.h"
+#include "viewer/overlay_merge.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -206,7 +207,7 @@ int16_t PrintBlock(const int16_t* block, FILE* out) {
     for (int line = lmin; line <= lmax; ++line) {
         // Lines outside the merged page are blank lines of the block.
         const char* src = line >= 1 && line <= kPageBufferLines ? viewer_doc.view_lines.line[line - 1] : "";
-        TakeColumns(cut.data(), src, std::max(cmin - 1, 0), width);
+        TakeColumns(cut.data(), src, cmin - 1, width);
         std::fprintf(out, "%s\n", cut.c_str());
     }
     return 0;

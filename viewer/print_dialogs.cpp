@@ -13,10 +13,12 @@
 #include "screen/read_key.h"
 #include "screen/screen_state.h"
 #include "screen/window.h"
-#include "sql.h"
-#include "viewer/document_search.h"
+#include "sql/sql.h"
 #include "viewer/printer_config.h"
 #include "viewer/viewer_state.h"
+
+// The lists' notice "No more records in that direction" on the window's last row.
+void ShowListEndMessage();
 
 PrinterPickList printer_pick;
 
@@ -59,9 +61,13 @@ void ShowAlert(const char* line1) {
     MessageBox(line1, press_space_text, viewer_screen.attr_alert_frame, viewer_screen.attr_alert_text);
 }
 
-// Column and row of a dialog: centred across, and so many rows below the menu's top.
-int16_t DialogCol(int width) { return int16_t((S.screen_cols - width) / 2); }
-int16_t DialogRow(int below) { return int16_t((S.screen_rows - 11) / 2 + below); }
+// A dialog window over the menu: centred across, so many rows below the menu's top, with the
+// single-line box in the dialogs' frame colour.
+void OpenDialog(int width, int height, int below) {
+    OpenWindow(int16_t((S.screen_cols - width) / 2), int16_t((S.screen_rows - 11) / 2 + below),
+               int16_t(width), int16_t(height), kSingleBox, "", viewer_screen.attr_dialog_frame,
+               viewer_screen.attr_window_text);
+}
 
 void CopyName(char* dst, size_t size, const char* src) {
     std::snprintf(dst, size, "%s", src);
@@ -173,8 +179,7 @@ void ChooseHighlightedPrinter() {
 }  // namespace
 
 void SelectPrinter() {
-    OpenWindow(DialogCol(42), DialogRow(3), 42, 8, kSingleBox, "", viewer_screen.attr_dialog_frame,
-               viewer_screen.attr_window_text);
+    OpenDialog(42, 8, 3);
     PrintAt(4, 1, "Move cursor to desired printer and");
     PrintAt(1, 2, "press <F10> to select or <Esc> to Cancel.");
 
@@ -278,8 +283,7 @@ bool AskPrintFile() {
 }  // namespace
 
 void SelectDestination() {
-    OpenWindow(DialogCol(52), DialogRow(5), 52, 4, kSingleBox, "", viewer_screen.attr_dialog_frame,
-               viewer_screen.attr_window_text);
+    OpenDialog(52, 4, 5);
     PrintAt(2, 2, "Do you want to print to File or Printer (F/P)?");
     PrintAt(20, 4, "Esc to Cancel");
     GotoXY(50, 2);
@@ -317,7 +321,12 @@ void ShowPageNumber(int16_t col, long page) {
     PrintAt(col, 2, text);
 }
 
-void PageFieldText(char* buf, size_t size, long page) { std::snprintf(buf, size, "%-6ld", page); }
+// The text a page field starts from: the number left-aligned in its 6 characters.
+void PageFieldText(char* buf, size_t size, long page) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%-6ld", page);
+    std::snprintf(buf, size, "%.6s", text);
+}
 
 void RangeMessage(const char* text) {
     PrintAt(9, 3, text);
@@ -354,8 +363,7 @@ bool EditPage(int16_t col, char* buf, const char* start_text, bool restart, cons
 }  // namespace
 
 void SelectPageRange() {
-    OpenWindow(DialogCol(52), DialogRow(6), 52, 4, kSingleBox, "", viewer_screen.attr_dialog_frame,
-               viewer_screen.attr_window_text);
+    OpenDialog(52, 4, 6);
     PrintAt(2, 2, "Starting Page: [      ] to Ending Page: [      ]");
     PrintAt(17, 4, "Esc to Cancel");
     ViewerPrint& v = viewer_print;

@@ -8,6 +8,8 @@
 #include "screen/screen_state.h"
 #include "screen/video_bios.h"
 #include "screen/window.h"
+#include "viewer/cursor_mode.h"
+#include "viewer/marked_block.h"
 #include "viewer/page_display.h"
 #include "viewer/page_output.h"
 #include "viewer/print_dialogs.h"

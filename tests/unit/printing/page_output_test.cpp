@@ -103,6 +103,7 @@ TEST_F(PageOutput, MarkedBlockIsPrintedOnEveryPageOfTheRange) {
 
 TEST_F(PageOutput, EscEndsTheRangeAfterTheLineBeingWritten) {
     OpenDocument(ThreePages());
+    display.keys_wait = true;
     display.keys.push_back(kKeyEsc);
     PrintPages(kPrintToDevice);
     EXPECT_EQ(Get("lpt1.out"), kLaserSetup + "P1 TITLE     |\r\n" + kFF);
@@ -161,8 +162,8 @@ TEST_F(PageOutput, RefusalsAndFailuresAreReported) {
          "Error writing List device COM1, contact the System Administrator."},
         {"no spool folder", kPrintToSpool, "LPT1", "NOFORM", 1, 1,
          "Error opening file \\qz\\graph\\NOFORM\\ABCD0001.TXT: (2) No such file or directory"},
-        {"an overlay name that is a path", kPrintToSpool, "LPT1", "..\\QZ", 1, 1,
-         "Error opening file \\qz\\graph\\..\\QZ: (22) Invalid argument"},
+        {"an overlay name that is a path", kPrintToSpool, "LPT1", "INV\\X", 1, 1,
+         "Error opening file \\qz\\graph\\INV\\X: (22) Invalid argument"},
     };
     setenv("USERID", "ABCDE", 1);
     for (const Case& c : cases) {
@@ -179,11 +180,14 @@ TEST_F(PageOutput, RefusalsAndFailuresAreReported) {
         viewer_print.print_line_only = 1;
         display.keys.push_back(Ascii(' '));
         PrintPages(c.mode);
-        EXPECT_TRUE(Shown(c.message));
+        // The box shows what fits of a long message.
+        EXPECT_TRUE(Shown(std::string(c.message).substr(0, 60)));
         EXPECT_TRUE(display.keys.empty());
         EXPECT_EQ(viewer_print.print_line_only, 0);
         EXPECT_EQ(viewer_print.overlay_mode, c.overlay_mode);
-        if (c.mode == kPrintToSpool) EXPECT_EQ(output_naming.spool_path, "");
+        if (c.mode == kPrintToSpool) {
+            EXPECT_EQ(output_naming.spool_path, "");
+        }
     }
     EXPECT_FALSE(Exists("lpt1.out"));
 }

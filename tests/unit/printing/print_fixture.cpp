@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 
 void PrintTest::SetUp() {
     ScreenTest::SetUp();
+    pc_set_display(&display);
     char tmpl[] = "/tmp/qz_print_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     root = tmpl;

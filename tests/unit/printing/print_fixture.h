@@ -7,8 +7,19 @@
 
 #include "screen_fixture.h"
 
+// Keys that only a wait takes: output drops the keys it finds waiting, so a key meant for a
+// message box must not be seen before the box waits for it.
+class WaitKeyDisplay : public RecordingDisplay {
+public:
+    bool keys_wait = false;   // true: the keys are waiting all along, as typed ahead
+    bool peek_key(uint16_t* key) override { return keys_wait && RecordingDisplay::peek_key(key); }
+};
+
 class PrintTest : public ScreenTest {
 protected:
+    // Takes the place of the screen tests' display once the PC is on.
+    WaitKeyDisplay display;
+
     void SetUp() override;
     void TearDown() override;
 

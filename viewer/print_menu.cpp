@@ -13,6 +13,7 @@
 #include "viewer/page_display.h"
 #include "viewer/page_output.h"
 #include "viewer/print_dialogs.h"
+#include "viewer/print_notes.h"
 #include "viewer/screen_setup.h"
 #include "viewer/viewer_state.h"
 
@@ -41,6 +42,7 @@ void PrintFormKey(int16_t key) {
     case '2': ToggleOverlayMode(); break;
     case '3': SelectDestination(); break;
     case '4': SelectPageRange(); break;
+    case '5': PrintNotes(); break;
     case '6':
         if (GraphicApp()) PrintPages(kPrintToSpool);
         break;

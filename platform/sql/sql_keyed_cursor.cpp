@@ -108,12 +108,15 @@ bool ReadRowIds(const std::string& id, const std::string& from_where, const sql_
     descending.push_back(term.descending);
   }
   if (plain) {
-    sqlite3_stmt* st = PrepareBound("SELECT " + id + keys + from_where, inputs);
+    // The declared types of the key columns first: text keys go to the engine at once.
+    sqlite3_stmt* st = PrepareBound("SELECT " + keys.substr(2) + from_where + " LIMIT 0", inputs);
     bool numeric = st != nullptr;
-    for (int i = 1; st && i < sqlite3_column_count(st); ++i) {
+    for (int i = 0; st && i < sqlite3_column_count(st); ++i) {
       numeric = numeric && NumericAffinity(sqlite3_column_decltype(st, i));
     }
-    bool sorted = numeric && sql_sort_row_ids(st, descending, expected, ids);
+    sqlite3_finalize(st);
+    st = numeric ? PrepareBound("SELECT qz_row_keys(" + id + keys + ")" + from_where, inputs) : nullptr;
+    bool sorted = st && sql_sort_row_ids(st, descending, expected, ids);
     sqlite3_finalize(st);
     if (sorted) return true;
     ids.clear();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "front/audit_trail.h"
 #include "front/query_params.h"
@@ -21,6 +22,7 @@
 #include "viewer/container_reader.h"
 #include "viewer/disk_location.h"
 #include "viewer/overlay_file.h"
+#include "viewer/page_scan.h"
 #include "viewer/printer_config.h"
 #include "viewer/screen_setup.h"
 #include "viewer/viewer_state.h"
@@ -28,6 +30,12 @@
 namespace {
 
 constexpr int32_t kLoadingWindowPages = 15;
+
+// The loading's reads of the container, allocated at the first load of the run.
+std::vector<uint8_t>& LoadBuffer() {
+    static std::vector<uint8_t> buffer(256 * 1024);
+    return buffer;
+}
 
 bool KeyWaiting() {
     pc_regs r;
@@ -118,7 +126,8 @@ void LoadPages() {
     }
     SeekDocumentStart();
     if (service_state.abort_flag) return;
-    d.page_index[0] = std::ftell(d.doc_fp);
+    FILE* fp = d.doc_fp;
+    d.page_index[0] = std::ftell(fp);
     int32_t counter = 1;
     bool window = false;
     if (d.total_pages > kLoadingWindowPages) {
@@ -129,6 +138,13 @@ void LoadPages() {
             screen_state.cur_attr = uint8_t((s.bg_colour << 4) | 15);
         }
     }
+    // Pages are found in large reads of the container; a page that the scan leaves to the
+    // page reader (the refused one among them) is read by it.
+    const bool compressed = qz_app.pages_compressed[0] == 'Y' || qz_app.pages_compressed[0] == 'y';
+    std::vector<uint8_t>& buf = LoadBuffer();
+    long base = d.page_index[0];  // file position of buf[0]
+    size_t off = 0, avail = 0;
+    bool at_end = false;
     while (counter < d.total_pages && d.end_of_doc == 0 && counter < kPageIndexEntries) {
         if (KeyWaiting()) {
             int16_t key = ReadKey();
@@ -142,13 +158,33 @@ void LoadPages() {
             SetMsgLine1("  %ld", long(counter) + 1);
             PrintAt(28, 2, service_state.msg_line1);
         }
-        ReadPage();
-        if (service_state.abort_flag) {
-            if (window) CloseWindow();
-            screen_state.cur_attr = screen_state.normal_attr;
-            return;
+        if (!at_end && avail - off < kMaxPageScanBytes) {
+            std::memmove(buf.data(), buf.data() + off, avail - off);
+            base += long(off);
+            avail -= off;
+            off = 0;
+            size_t want = buf.size() - avail;
+            size_t got = std::fread(buf.data() + avail, 1, want, fp);
+            avail += got;
+            at_end = got < want;
         }
-        d.page_index[counter] = std::ftell(d.doc_fp);
+        PageScanResult page = ScanPage(buf.data() + off, avail - off, at_end, compressed);
+        if (page.found) {
+            off += page.length;
+            d.end_of_doc = page.end_of_doc ? 1 : 0;
+        } else {
+            std::fseek(fp, base + long(off), SEEK_SET);
+            ReadPage();
+            if (service_state.abort_flag) {
+                if (window) CloseWindow();
+                screen_state.cur_attr = screen_state.normal_attr;
+                return;
+            }
+            base = std::ftell(fp);
+            off = avail = 0;
+            at_end = false;
+        }
+        d.page_index[counter] = base + long(off);
         ++counter;
     }
     if (window) {
@@ -156,6 +192,6 @@ void LoadPages() {
         screen_state.cur_attr = screen_state.normal_attr;
     }
     d.total_pages = counter;
-    std::fseek(d.doc_fp, d.page_index[0], SEEK_SET);
+    std::fseek(fp, d.page_index[0], SEEK_SET);
     ReadPage();
 }

@@ -7,9 +7,9 @@
 //   qz_viewer_open_probe wide
 //
 // "open" sets the current document as the front end would, runs OpenForView and LoadPages
-// and writes "abort=<flag> total_pages=<n> doc_path=<path>" to standard output. "mount"
-// shows the mount message and waits for a key. "wide" switches to the wide mode and back,
-// waiting for a key in each.
+// and writes "abort=<flag> total_pages=<n> doc_path=<path>" to standard error (standard
+// output is the terminal's). "mount" shows the mount message and waits for a key. "wide"
+// switches to the wide mode and back, waiting for a key in each.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,7 +57,7 @@ int Open(int argc, char** argv) {
     fgl_char_assign(qz_app.pages_compressed, 1, argc > 8 ? argv[8] : "N");
     OpenForView();
     if (!service_state.abort_flag) LoadPages();
-    std::printf("abort=%d total_pages=%ld doc_path=%s\n", service_state.abort_flag,
+    std::fprintf(stderr, "abort=%d total_pages=%ld doc_path=%s\n", service_state.abort_flag,
                 long(viewer_doc.total_pages), qz_doc.doc_path);
     CloseDocFile();
     return 0;

@@ -12,13 +12,13 @@
 #include "sql/sql.h"
 #include "viewer/notes_window.h"
 #include "viewer/page_display.h"
+#include "viewer/print_dialogs.h"
 #include "viewer/screen_setup.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_state.h"
 
-// Services of the search and the print menu.
+// The lists' notice of their end (the search within a document).
 void ShowListEndMessage();
-void ClearBottomRow();
 
 namespace {
 

@@ -272,7 +272,23 @@ int ViewHit(int nargs) {
     return 0;
 }
 
+void ViewHitDocument(int16_t mode) {
+    int saved = vs_depth();
+    vs_push_c_short(mode);
+    PushHitField(qz_params, qm.hit, 1);
+    ViewDocument(2);
+    vs_set_depth(saved);
+}
+
 int ViewCurrentHit(int) {
+    if (!qz_params.view_by_doc_type) {
+        // Builds that do not choose by the document type show every hit as text.
+        if (fgl_call<int32_t>(RereadHit)) {
+            fgl_call_void(LookUpJukebox);
+            ViewHitDocument(0);
+        }
+        return 0;
+    }
     int saved = vs_depth();
     PushHitField(qz_params, qm.hit, 1);
     ViewHit(1);

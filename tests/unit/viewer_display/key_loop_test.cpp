@@ -199,29 +199,33 @@ TEST_F(KeyLoop, BlockKeysKeepCornersInsideTheNumbering) {
     EXPECT_EQ(IsBlockSet(D.marked_block), 0);
     for (int16_t v : D.marked_block) EXPECT_EQ(v, 0);
 
-    // Ctrl-L on a one-line overlay marks from column 1 to column 1, never 0 or -1.
-    SetUp();
-    Overlay(1, 81);
-    OpenDocument(Pages(1));
-    display.keys = {Ext(kF7), kCtrlL, kEsc};
-    ViewerKeyLoop();
-    EXPECT_EQ(D.marked_block[0], 1);
-    EXPECT_EQ(D.marked_block[1], 2);
-    EXPECT_EQ(D.marked_block[2], 1);
-    EXPECT_EQ(D.marked_block[3], 2);
 }
 
 TEST_F(KeyLoop, CtrlLMarksTheWholeLineUnderTheCursor) {
-    Overlay(30, 81);
-    OpenDocument(Pages(1));
-    display.keys = {Ext(kF7), Ext(kDown), Ext(kDown), kCtrlL, kEsc};
-    D.view_row = 3;
-    ViewerKeyLoop();
-    // Row 4 under view_row 3 is merged line 7; the overlay's second line is 80 + 1 wide.
-    EXPECT_EQ(D.marked_block[0], 1);
-    EXPECT_EQ(D.marked_block[1], 7);
-    EXPECT_EQ(D.marked_block[2], 80);
-    EXPECT_EQ(D.marked_block[3], 7);
+    struct Case {
+        const char* what;
+        int lines;
+        int16_t view_row;
+        int16_t block[4];
+    };
+    const Case cases[] = {
+        // Row 4 under view_row 3 is merged line 7; the second overlay line is 80 + 1 wide.
+        {"the line under the cursor", 30, 3, {1, 7, 80, 7}},
+        // Without a second overlay line the block still starts and ends at column 1.
+        {"a one-line overlay", 1, 0, {1, 4, 1, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Overlay(c.lines, 81);
+        D.view_row = c.view_row;
+        OpenDocument(Pages(1));
+        display.keys = {Ext(kF7), Ext(kDown), Ext(kDown), kCtrlL, kEsc};
+        ViewerKeyLoop();
+        EXPECT_EQ(std::vector<int16_t>(D.marked_block, D.marked_block + 4),
+                  std::vector<int16_t>(c.block, c.block + 4));
+        TearDown();
+    }
 }
 
 TEST_F(KeyLoop, TitleLockStopsTheCursorAndTheScroll) {

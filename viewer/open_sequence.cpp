@@ -11,7 +11,6 @@
 #include "front/audit_trail.h"
 #include "front/query_params.h"
 #include "front/qzglobal.h"
-#include "pc/pc.h"
 #include "screen/disk_error.h"
 #include "screen/message_box.h"
 #include "screen/read_key.h"
@@ -35,13 +34,6 @@ constexpr int32_t kLoadingWindowPages = 15;
 std::vector<uint8_t>& LoadBuffer() {
     static std::vector<uint8_t> buffer(256 * 1024);
     return buffer;
-}
-
-bool KeyWaiting() {
-    pc_regs r;
-    r.set_ah(0x01);
-    pc_int16(r);
-    return !r.zf;
 }
 
 // The QZC04QBE build keeps the overlay mode last chosen in the print menu from one
@@ -146,7 +138,7 @@ void LoadPages() {
     size_t off = 0, avail = 0;
     bool at_end = false;
     while (counter < d.total_pages && d.end_of_doc == 0 && counter < kPageIndexEntries) {
-        if (KeyWaiting()) {
+        if (KeyWaiting() != 0) {
             int16_t key = ReadKey();
             if (key == 27) {
                 SetAbortFlag(1);

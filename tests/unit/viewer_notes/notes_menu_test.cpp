@@ -10,6 +10,7 @@
 #include "sql/sql.h"
 #include "viewer/note_storage.h"
 #include "viewer/notes_menu.h"
+#include "viewer/screen_setup.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -196,6 +197,24 @@ TEST_F(NotesMenuTest, DeletingTheOnlyNoteDeletesTheHead) {
     EXPECT_EQ(NotesOf("ARCH0001VOL", "1\\MAR92", 1),
               (std::vector<StoredNote>{{3, 7, Today(), "New", " "}}));
     EXPECT_EQ(viewer_doc.notes_exist, 1);
+}
+
+TEST_F(NotesMenuTest, WideModeIsLeftForTheMenuAndTakenUpAgain) {
+    setenv("QZ_VGA", "54,43,132", 1);  // read at power-on and by the screen set-up
+    pc_reset(pc_config{});
+    ResetScreenState();
+    SetUpScreen();
+    unsetenv("QZ_VGA");
+    SwitchColumns();
+    ASSERT_EQ(screen_state.screen_cols, 132);
+    OpenDocument("ARCH0001VOL", "1\\MAR92", 1);
+    Run({kKeyEsc});
+    ASSERT_EQ(display.screens.size(), 1u);
+    EXPECT_EQ(display.screens[0].size(), size_t(80 * 25 * 2));
+    EXPECT_EQ(Win(0, 1, 1, 53), kMenuLine);
+    EXPECT_EQ(RowTextIn(display.screens[0], 25, 68, 13), "000000:000000");  // the page, repainted
+    EXPECT_EQ(screen_state.screen_cols, 132);
+    EXPECT_EQ(screen_state.screen_rows, 43);
 }
 
 }  // namespace

@@ -278,7 +278,13 @@ int32_t sql_open_database(const std::string& name) {
   sqlite3_extended_result_codes(db, 1);
   InstallProgressHook();
   // A file that is not a database fails here, at the first read.
-  if (!ExecWaitingOutBusy("PRAGMA journal_mode = WAL") ||
+  // Each write (an audit record, a note) stays its own transaction, committed and seen by
+  // every other program at once, and no failure or kill of a program loses it. What
+  // "NORMAL" leaves out is the disk sync of every commit: the log is synced at each
+  // checkpoint and when the last program closes the database, so a power cut can lose the
+  // records of its last moments but never damage the database. That is what the audit
+  // trail needs, at a tenth of the cost of a sync per record.
+  if (!ExecWaitingOutBusy("PRAGMA journal_mode = WAL") || !ExecWaitingOutBusy("PRAGMA synchronous = NORMAL") ||
       !ExecWaitingOutBusy("SELECT count(*) FROM main.sqlite_master")) {
     std::string msg = sqlite3_errmsg(db);
     sql_close_database();

@@ -18,7 +18,9 @@
 #include "viewer/notes_menu.h"
 #include "viewer/overlay_merge.h"
 #include "viewer/page_display.h"
+#include "viewer/page_output.h"
 #include "viewer/page_seek.h"
+#include "viewer/print_menu.h"
 #include "viewer/screen_setup.h"
 #include "viewer/viewer_help.h"
 #include "viewer/viewer_state.h"
@@ -232,6 +234,8 @@ After ExtendedKey(int16_t scan, KeyContext& k) {
         k.done = true;
         break;
     case kF4:
+        PrintMenu();
+        Redraw();
         break;
     case kF5:
         NotesMenu();
@@ -251,6 +255,9 @@ After ExtendedKey(int16_t scan, KeyContext& k) {
         Redraw();
         break;
     case kAltP:
+        viewer_print.print_line_only = 1;
+        PrintPages(kPrintToDevice);
+        Redraw();
         break;
     case kHome:
         ApplyCursorMode();

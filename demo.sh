@@ -1,15 +1,35 @@
 #!/usr/bin/env bash
-# Builds the programs, makes the demo archive under demo/ and starts the retrieval program
-# QZI01QBE on it in this terminal, signed on as the demo user John Smith.
+# Builds the programs, makes the demo archive under demo/ and starts one retrieval program on
+# it in this terminal: QZI01QBE signed on as the demo user John Smith, any other build as the
+# archive administrator (the user with rights to all seven applications).
 #
-#   ./demo.sh [application sequence number]     (default 1; 2 is the second invoice series)
+#   ./demo.sh [program] [application sequence number]
+#
+# program: QZC04QBE, QZI01QBE (the default), QZC01QBE, QZI16QBE, QZC99QBE, QZC02QBE or
+# QZC03QBE, in capitals or not; the application is the program's (QZC03 for QZC03QBE).
+# The sequence number is 1 by default; QZI01 and QZC99 also have a sequence 2.
 set -euo pipefail
 cd "$(dirname "$0")"
+programs="QZC04QBE QZI01QBE QZC01QBE QZI16QBE QZC99QBE QZC02QBE QZC03QBE"
+program=QZI01QBE
+if [ $# -gt 0 ] && ! [[ $1 =~ ^[0-9]+$ ]]; then
+  program=$(echo "$1" | tr '[:lower:]' '[:upper:]')
+  shift
+fi
+if ! [[ " $programs " == *" $program "* ]]; then
+  echo "demo.sh: no program $program; the programs are $programs" >&2
+  exit 2
+fi
+seq=${1:-1}
+if ! [[ $seq =~ ^[0-9]+$ ]]; then
+  echo "demo.sh: the sequence number must be a number, not \"$seq\"" >&2
+  exit 2
+fi
 ./scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
-if [ ! -x build/bin/QZI01QBE ]; then
-  echo "Build finished; the retrieval program is not part of this build yet."
+if [ ! -x "build/bin/$program" ]; then
+  echo "Build finished; $program is not part of this build yet."
   exit 0
 fi
 if [ ! -t 0 ] || [ ! -t 1 ]; then
@@ -21,4 +41,6 @@ rm -rf demo
 build/bin/qz_fixture demo >/dev/null
 cd demo
 export DBPATH="$PWD" DBDATE=MDY2/ QZ_D=C QZ_DRIVES="$PWD/qz-drives.conf"
-exec ../build/bin/QZI01QBE QZI01 "${1:-1}" JOHN SMITH
+user=(ADMIN ARCHIVE)
+[ "$program" = QZI01QBE ] && user=(JOHN SMITH)
+exec "../build/bin/$program" "${program%QBE}" "$seq" "${user[@]}"

@@ -75,15 +75,6 @@ void OpenRows() {
 // applications.
 bool BatchKeysOffered() { return !qz_params.image_app_keys || NotImageApplication(); }
 
-// ViewDocument(mode, field01 of the hit record), field01 at its own type.
-void ViewHitDocument(int16_t mode) {
-    int saved = vs_depth();
-    vs_push_c_short(mode);
-    PushHitField(qz_params, qm.hit, 1);
-    ViewDocument(2);
-    vs_set_depth(saved);
-}
-
 // Re-reads the highlighted hit and views it with the viewer of `mode`.
 void RereadAndView(int16_t mode) {
     FetchQueryHit(qz_query.cur_hit, HL_AT);

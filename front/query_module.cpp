@@ -261,6 +261,10 @@ int ViewHit(int nargs) {
     else if (type == fgl_text("G4"))
         mode = 2;
     if (mode == -1) return 0;
+    // Builds that serve image applications read the application's definition again before
+    // every view. RereadHit judges by the result kept from the hit's own fetch, so this
+    // select in between cannot make a hit that was not found look found.
+    if (qz_params.image_app_keys) fgl_call_void(ApplicationDef);
     if (fgl_call<int32_t>(RereadHit)) {
         fgl_call_void(LookUpJukebox);
         fgl_call_void(ViewDocument, mode, number);
@@ -268,7 +272,23 @@ int ViewHit(int nargs) {
     return 0;
 }
 
+void ViewHitDocument(int16_t mode) {
+    int saved = vs_depth();
+    vs_push_c_short(mode);
+    PushHitField(qz_params, qm.hit, 1);
+    ViewDocument(2);
+    vs_set_depth(saved);
+}
+
 int ViewCurrentHit(int) {
+    if (!qz_params.view_by_doc_type) {
+        // Builds that do not choose by the document type show every hit as text.
+        if (fgl_call<int32_t>(RereadHit)) {
+            fgl_call_void(LookUpJukebox);
+            ViewHitDocument(0);
+        }
+        return 0;
+    }
     int saved = vs_depth();
     PushHitField(qz_params, qm.hit, 1);
     ViewHit(1);

@@ -22,6 +22,8 @@ int SelectHits(int nargs);
 int RereadHit(int nargs);
 // (number, of field01's type): views the current hit by its document type.
 int ViewHit(int nargs);
+// Views the hit just fetched: by its document type in the builds that choose the viewer so,
+// with the text viewer whatever the type in the others.
 int ViewCurrentHit(int nargs);
 
 // The scrolling list's callbacks (front/scroll.h), over the build's row layout.
@@ -72,6 +74,8 @@ void PushHitField(const QueryModuleParams& p, const HitRecord& h, int field);
 // Records the result of the fetch that just filled `hit`, for RereadHit, and checks it like
 // every 4GL statement (a negative code stops the program). Returns the code.
 int32_t NoteHitFetch(int32_t rc, rt_where at);
+// ViewDocument(mode, field01 of the hit record), field01 at its own type.
+void ViewHitDocument(int16_t mode);
 // FETCH ABSOLUTE hit on "dcurs" into hit_rowid and the hit record, noted and checked as
 // above. Returns the code (100: no such hit).
 int32_t FetchQueryHit(int32_t hit, rt_where at);

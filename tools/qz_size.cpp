@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,7 +128,7 @@ bool GET_TEMPLATE() {
     return false;
 }
 
-double GET_VAL(const std::string& PROMPT, int YLOC) {
+double GET_VAL(const std::string& PROMPT, int YLOC, const std::function<bool(double)>& USABLE) {
     WriteAt(5, YLOC, PROMPT);
     for (;;) {
         crt_goto(ANSWER_COL, YLOC);
@@ -135,37 +136,64 @@ double GET_VAL(const std::string& PROMPT, int YLOC) {
         std::string SVALUE = ReadAnswer();
         int CODE = 0;
         double TMPVAL = ValReal(SVALUE, &CODE);
-        if (CODE == 0) return TMPVAL;
+        if (CODE == 0 && (!USABLE || USABLE(TMPVAL))) return TMPVAL;
     }
 }
 
+namespace {
+
+// The figures that follow from the answers so far. Each answer is taken only when every
+// figure it completes is a finite number: one that would make a figure infinite (or not a
+// number at all) is asked again like any other unusable answer.
+struct SizeFigures {
+    double MONTHS_ONLINE = 0, BYTES_PER_PAGE = 0, PAGES_PER_DOWNLOAD = 0, AVG_PAGES_PER_DOC = 0,
+           NUMBER_OF_DOWNLOADS_PER_MONTH = 0;
+    double DOWNLOAD_FILE_SIZE = 0, INCR_DB_SIZE = 0, TEMP_INDEX_SIZE = 0, TOTAL_TEMP_SIZE = 0,
+           TOTAL_DB_SIZE = 0;
+
+    // The three download figures. The index figure scales the megabytes rather than the
+    // bytes, so that a record size near the top of the real range still has answers.
+    bool SetPagesPerDownload(double pages) {
+        PAGES_PER_DOWNLOAD = pages;
+        DOWNLOAD_FILE_SIZE = pages * BYTES_PER_PAGE / MEGABYTE;
+        TEMP_INDEX_SIZE = 1.25 * (TEMPLATE.SIZE / MEGABYTE) * pages;
+        TOTAL_TEMP_SIZE = DOWNLOAD_FILE_SIZE + TEMP_INDEX_SIZE;
+        return std::isfinite(DOWNLOAD_FILE_SIZE) && std::isfinite(TEMP_INDEX_SIZE) &&
+               std::isfinite(TOTAL_TEMP_SIZE);
+    }
+    // An average of 0 pages per document has no meaning (and would divide by zero).
+    bool SetAveragePages(double avg) {
+        AVG_PAGES_PER_DOC = avg;
+        INCR_DB_SIZE = PAGES_PER_DOWNLOAD / avg * TEMPLATE.SIZE / MEGABYTE;
+        return avg != 0 && std::isfinite(INCR_DB_SIZE);
+    }
+    bool SetDownloadsPerMonth(double n) {
+        NUMBER_OF_DOWNLOADS_PER_MONTH = n;
+        TOTAL_DB_SIZE = n * INCR_DB_SIZE * MONTHS_ONLINE;
+        return std::isfinite(TOTAL_DB_SIZE);
+    }
+};
+
+}  // namespace
+
 void GET_INFO() {
+    SizeFigures F;
     FigureAt(13, "Bytes per Record:", TEMPLATE.SIZE, 0);
-    double MONTHS_ONLINE = GET_VAL("How many months on-line access?", 5);
+    F.MONTHS_ONLINE = GET_VAL("How many months on-line access?", 5);
     double PAGE_SIZE;
     do {
         PAGE_SIZE = GET_VAL("Page Size (8 = 8.5\"x11\", 11 = 11\"x17\")?", 6);
     } while (PAGE_SIZE != 8 && PAGE_SIZE != 11);
-    double BYTES_PER_PAGE = PAGE_SIZE == 8 ? 1250 : 4250;
-    FigureAt(19, "Estimated Bytes per Page:", BYTES_PER_PAGE, 0);
-    double PAGES_PER_DOWNLOAD = GET_VAL("How many pages per download?", 7);
-    double DOWNLOAD_FILE_SIZE = PAGES_PER_DOWNLOAD * BYTES_PER_PAGE / MEGABYTE;
-    FigureAt(20, "Download File Size (in MB):", DOWNLOAD_FILE_SIZE, 3);
-    // An average of 0 pages per document has no meaning (and would divide by zero): it
-    // is asked again like any other unusable answer.
-    double AVG_PAGES_PER_DOC;
-    do {
-        AVG_PAGES_PER_DOC = GET_VAL("Average number of pages per document?", 8);
-    } while (AVG_PAGES_PER_DOC == 0);
-    double INCR_DB_SIZE = PAGES_PER_DOWNLOAD / AVG_PAGES_PER_DOC * TEMPLATE.SIZE / MEGABYTE;
-    FigureAt(14, "Increase in database per download (in MB):", INCR_DB_SIZE, 3);
-    double TEMP_INDEX_SIZE = 1.25 * TEMPLATE.SIZE * PAGES_PER_DOWNLOAD / MEGABYTE;
-    FigureAt(21, "Temporary Index File Size (in MB):", TEMP_INDEX_SIZE, 3);
-    double TOTAL_TEMP_SIZE = DOWNLOAD_FILE_SIZE + TEMP_INDEX_SIZE;
-    FigureAt(22, "*** Total Temporary Storage per Download (in MB):", TOTAL_TEMP_SIZE, 3);
-    double NUMBER_OF_DOWNLOADS_PER_MONTH = GET_VAL("Number of downloads per month?", 9);
-    double TOTAL_DB_SIZE = NUMBER_OF_DOWNLOADS_PER_MONTH * INCR_DB_SIZE * MONTHS_ONLINE;
-    FigureAt(15, "*** Total Online Database Size (in MB):", TOTAL_DB_SIZE, 3);
+    F.BYTES_PER_PAGE = PAGE_SIZE == 8 ? 1250 : 4250;
+    FigureAt(19, "Estimated Bytes per Page:", F.BYTES_PER_PAGE, 0);
+    GET_VAL("How many pages per download?", 7, [&](double v) { return F.SetPagesPerDownload(v); });
+    FigureAt(20, "Download File Size (in MB):", F.DOWNLOAD_FILE_SIZE, 3);
+    GET_VAL("Average number of pages per document?", 8, [&](double v) { return F.SetAveragePages(v); });
+    FigureAt(14, "Increase in database per download (in MB):", F.INCR_DB_SIZE, 3);
+    FigureAt(21, "Temporary Index File Size (in MB):", F.TEMP_INDEX_SIZE, 3);
+    FigureAt(22, "*** Total Temporary Storage per Download (in MB):", F.TOTAL_TEMP_SIZE, 3);
+    GET_VAL("Number of downloads per month?", 9, [&](double v) { return F.SetDownloadsPerMonth(v); });
+    FigureAt(15, "*** Total Online Database Size (in MB):", F.TOTAL_DB_SIZE, 3);
 }
 
 int QzSizeMain() {

@@ -9,6 +9,7 @@
 // and a CR line end do not count), so the whole number is read whatever its length.
 #pragma once
 
+#include <functional>
 #include <string>
 
 struct QzSizeTemplate {
@@ -25,8 +26,9 @@ extern QzSizeTemplate TEMPLATE;
 // ID that no line has (status 0), on a missing data file (status 2) and on a number that
 // cannot be converted (status 3). Always returns false.
 bool GET_TEMPLATE();
-// Asks one question on row YLOC until the answer is a number.
-double GET_VAL(const std::string& PROMPT, int YLOC);
+// Asks one question on row YLOC until the answer is a number (and, when USABLE is given,
+// one that USABLE accepts).
+double GET_VAL(const std::string& PROMPT, int YLOC, const std::function<bool(double)>& USABLE = {});
 // Asks the five questions and writes each figure as soon as it is known.
 void GET_INFO();
 // The program: cycles of template and questions until the operator leaves with "X".

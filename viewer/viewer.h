@@ -13,5 +13,6 @@ int ViewGraphicDocument(int nargs);
 // The external image viewer on the current document.
 int ViewImageDocument(int nargs);
 
-// Stores text as a note of the current document (the audit trail's print and fax notes).
+// Adds a note to the current document: text as it stands (the audit trail's print and fax
+// notes), or, for a null text, the note the user types in the notes window.
 void AddNote(const char* text);

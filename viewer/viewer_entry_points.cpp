@@ -5,4 +5,3 @@
 int ViewTextDocument(int) { return 0; }
 int ViewGraphicDocument(int) { return 0; }
 int ViewImageDocument(int) { return 0; }
-void AddNote(const char*) {}

@@ -85,8 +85,10 @@ std::optional<date_format> date_parse_dbdate(std::string_view s) {
   if (i == s.size()) return std::nullopt;  // the separator is required
   char sep = s[i++];
   if (i != s.size()) return std::nullopt;
+  // The date setting defines these separators only; any other character would be read
+  // as a query operator (":" a range, "|" alternatives) or not show as a separator.
   if (sep == '0') sep = '\0';
-  else if (sep >= '0' && sep <= '9') return std::nullopt;
+  else if (sep != '/' && sep != '-' && sep != '.') return std::nullopt;
   f.separator = sep;
   return f;
 }

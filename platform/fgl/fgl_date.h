@@ -1,7 +1,7 @@
 // DATE values: day numbers (day 1 = 1900-01-01, day 0 = 1899-12-31) and their texts.
 //
 // The text form follows DBDATE as the run-time reads it: the order of the month (M), day (D)
-// and year (Y2 or Y4) and a separator ("/", "-", ".", or "0" for none), e.g. "MDY2/" gives
+// and year (Y2 or Y4) and a separator ("/", "-", ".", or "0" for none; no other), e.g. "MDY2/" gives
 // "01/31/98" and "DMY4-" gives "31-01-1998". Unset or unreadable, DBDATE is "MDY4/", the
 // run-time's default; the retrieval programs run with a two-digit-year setting.
 #pragma once

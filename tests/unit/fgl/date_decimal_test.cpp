@@ -41,7 +41,10 @@ TEST_F(FglDateDecimal, DateTextsInDbdateForms) {
     EXPECT_EQ(date_to_text(d), c.text) << c.dbdate;
     EXPECT_EQ(date_from_text(c.text), d) << c.dbdate;
   }
-  for (const char* bad : {"", "MDY", "MDY3/", "MMY2/", "XYZ", "MDY2//", "MDY21"})
+  // Only "/", "-", "." and "0" separate: ":" and "|" are query operators, and a blank or a
+  // control character would not show as a separator.
+  for (const char* bad : {"", "MDY", "MDY3/", "MMY2/", "XYZ", "MDY2//", "MDY21", "MDY2:", "MDY2|",
+                          "MDY2*", "MDY2 ", "MDY2\x01", "DMY4,", "MDY2\xB3"})
     EXPECT_FALSE(date_parse_dbdate(bad).has_value()) << bad;
   EXPECT_EQ(date_to_text(d, "mm/dd/yy"), "01/31/98");
   EXPECT_EQ(date_to_text(fgl_date{}), "");

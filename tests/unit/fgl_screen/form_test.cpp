@@ -134,9 +134,10 @@ TEST_F(FglFormTest, MissingOrBadFormFileIsAnErrorOfTheOpen) {
     EXPECT_EQ(win_open_form("q", 22, 2, "\\QZ\\FRM\\TESTQBE", {.border = true}), scr_err_window_fit);
 }
 
-// Each build's form: app_seq for display, then every field column, od_label and od_date;
-// the headings written at row i + 6, column 5 (at most 21 characters: a CHAR(20) heading
-// and the colon) never reach a field, and the message line holds the 73-character message.
+// Each build's form: as large as the hit list's frame; app_seq for display, then every field
+// column, od_label and od_date; the headings written at row i + 6, column 5 (at most 21
+// characters: a CHAR(20) heading and the colon) never reach a field, and the message line
+// holds the 73-character message.
 TEST_F(FglFormTest, InstalledQueryFormsHoldTheQueryColumns) {
     UseDrive(fs::path(QZ_SOURCE_DIR) / "install");
     struct Build {
@@ -167,7 +168,10 @@ TEST_F(FglFormTest, InstalledQueryFormsHoldTheQueryColumns) {
         ASSERT_EQ(win_open_form("query_window", 2, 2, path.c_str(), {.border = true, .colour = scr_yellow}), 0)
             << b.form << ": " << scr_last_error();
         const form_file& f = *win_current_record()->form;
-        EXPECT_GE(f.cols, 73) << b.form;
+        // The query window covers the hit list's frame, which has the same place, so a second
+        // query pass shows nothing of the list behind it.
+        EXPECT_EQ(f.rows, 23) << b.form;
+        EXPECT_EQ(f.cols, 78) << b.form;
         ASSERT_NE(f.find("app_seq"), nullptr) << b.form;
         EXPECT_LT(f.find("app_seq")->col + f.find("app_seq")->width, 25) << b.form << ": app_description at 4,25";
         std::vector<std::string> names;

@@ -1,0 +1,121 @@
+#include "viewer_screen_fixture.h"
+
+#include <cstring>
+
+#include "dos/dos.h"
+#include "front/qzglobal.h"
+#include "screen/screen_state.h"
+#include "screen/service_state.h"
+#include "screen/video_bios.h"
+#include "screen/window.h"
+#include "viewer/viewer_state.h"
+
+uint16_t ViewerTestDisplay::wait_key() {
+    screens.push_back(ScreenBytes());
+    if (keys.empty()) {
+        ADD_FAILURE() << "the viewer waited for a key the test did not give";
+        return 0x011B;
+    }
+    uint16_t k = keys.front();
+    keys.pop_front();
+    return k;
+}
+
+bool ViewerTestDisplay::peek_key(uint16_t*) { return false; }
+
+void ViewerTestDisplay::changed() {
+    if (watch_paints) painted.push_back(ScreenBytes());
+}
+
+void ViewerScreenTest::SetUp() {
+    pc_set_display(&display);
+    pc_reset(pc_config{});
+    dos_init(nullptr);
+    ResetScreenState();
+    ResetServiceState();
+    ResetViewerState();
+    QzResetGlobals();
+    InitVideo();
+    GetShadowVideoBuffer();
+    InitWindowTable();
+    LoadWindowBounds();
+    // The colours of a document open on a black background.
+    screen_state.normal_attr = 0x07;
+    screen_state.reverse_attr = 0x70;
+    viewer_screen.attr_alert_frame = 0x04;
+    viewer_screen.attr_alert_text = 0x0E;
+    viewer_screen.attr_window_frame = 0x0A;
+    viewer_screen.attr_window_text = 0x0E;
+    viewer_doc.cur_page = 1;
+    viewer_doc.total_pages = 1;
+}
+
+void ViewerScreenTest::TearDown() {
+    ResetViewerState();
+    ResetScreenState();
+    pc_set_display(nullptr);
+}
+
+namespace {
+void Fill(PageBuffer& b, const std::vector<std::string>& lines, const char* end) {
+    b = PageBuffer{};
+    for (size_t i = 0; i < lines.size() && i < size_t(kPageBufferLines); ++i) {
+        std::string s = (lines[i] + end).substr(0, kLineChars);
+        std::memcpy(b.line[i], s.c_str(), s.size() + 1);
+    }
+    b.line_count = int16_t(lines.size());
+}
+}  // namespace
+
+void ViewerScreenTest::SetOverlay(const std::vector<std::string>& lines) {
+    Fill(viewer_doc.overlay_lines, lines, "\n");
+}
+
+void ViewerScreenTest::SetPage(const std::vector<std::string>& lines) {
+    Fill(viewer_doc.page_lines, lines, "");
+}
+
+void ViewerScreenTest::SetLetterOverlay(int n, int width) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < n; ++i) lines.push_back(std::string(size_t(width), char('a' + i % 26)));
+    SetOverlay(lines);
+}
+
+void ViewerScreenTest::UseWideMode(int rows, int cols) {
+    pc_add_text_mode(pc_text_mode{0x54, rows, cols, false});
+    SetVideoMode(0x54);
+    screen_state.screen_rows = int16_t(rows);
+    screen_state.screen_cols = int16_t(cols);
+    screen_state.win_bottom = int16_t(rows);
+    screen_state.win_right = int16_t(cols);
+    window_table[screen_state.cur_window].bottom = int16_t(rows);
+    window_table[screen_state.cur_window].right = int16_t(cols);
+}
+
+std::vector<uint8_t> ScreenBytes() {
+    pc_screen_view v = pc_view();
+    return std::vector<uint8_t>(v.cells, v.cells + size_t(v.rows) * v.cols * 2);
+}
+
+Cell CellAt(int col, int row) {
+    pc_screen_view v = pc_view();
+    size_t at = (size_t(row - 1) * v.cols + size_t(col - 1)) * 2;
+    return {v.cells[at], v.cells[at + 1]};
+}
+
+std::string RowText(int row, int col, int n) {
+    pc_screen_view v = pc_view();
+    std::string s;
+    for (int c = col; c <= v.cols && (n < 0 || c < col + n); ++c) s += char(CellAt(c, row).ch);
+    return s;
+}
+
+std::string RowAttrs(int row, int col, int n) {
+    pc_screen_view v = pc_view();
+    std::string s;
+    for (int c = col; c <= v.cols && (n < 0 || c < col + n); ++c) s += char(CellAt(c, row).attr);
+    return s;
+}
+
+int CursorCol() { return pc_view().cursor_col + 1; }
+int CursorRow() { return pc_view().cursor_row + 1; }

@@ -1,0 +1,10 @@
+// The viewer's cursor mode: a cursor that moves over the page for marking blocks, locking
+// titles and marking lines; hidden outside the mode.
+#pragma once
+
+// The cursor of the cursor mode at its home position (the first cell right of and below a
+// title lock, else the top left corner), or the cursor hidden outside the mode.
+void ApplyCursorMode();
+// Switches the cursor mode (F7, Ctrl-C). Switching it off ends a block extension; switching
+// it on puts the cursor at column 2, row 2.
+void ToggleCursorMode();

@@ -25,6 +25,7 @@
 #include "front/query_module.h"
 #include "front/qzglobal.h"
 #include "front/text_search.h"
+#include "viewer/hit_text_search.h"
 #include "odt_writer.h"
 #include "pc/pc.h"
 #include "sql/sql.h"
@@ -136,6 +137,27 @@ bool InsertHits(int docs) {
     return sql_execute_text(" commit work") == 0;
 }
 
+// The documents of the first container searched one by one, with the remembered page starts
+// kept for the pass or forgotten before every document (each document is then found by
+// reading the container from its start); the time of each.
+double ContainerSeconds(int docs, bool remember) {
+    const int per = (docs + kContainers - 1) / kContainers;
+    auto t0 = std::chrono::steady_clock::now();
+    StartTextSearchPass();
+    for (int d = 0; d < per; ++d) {
+        if (!remember) StartTextSearchPass();
+        fgl_char_assign(qz_doc.doc_label, 11, "ARCH0001VOL");
+        fgl_char_assign(qz_doc.doc_path, 64, "\\BENCH\\BIG0");
+        qz_doc.doc_offset = int16_t(1 + d * kPagesPerDoc);
+        qz_doc.doc_pages = kPagesPerDoc;
+        fgl_char_assign(qz_doc.jukebox_drive, 1, "0");
+        qz_doc.jflag = 0;
+        qz_exchange.search_result = 0;
+        fgl_call_void(SearchDocumentText);
+    }
+    return Seconds(t0);
+}
+
 // grep -ciF over the page text: the best of three runs.
 double GrepSeconds(const fs::path& text) {
     double best = 1e9;
@@ -203,6 +225,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     double grep = GrepSeconds(archive / "pages.txt");
+    // One container alone, with and without the page starts of the pass.
+    const int one = std::min(docs, 2000);
+    double kept = ContainerSeconds(one, true);
+    double forgotten = ContainerSeconds(one, false);
 
     const double mb = double(bytes) / 1e6;
     std::printf("text search over %d documents, %d pages each, in %d containers: %.1f MB of page text\n",
@@ -210,6 +236,11 @@ int main(int argc, char** argv) {
     std::printf("  search pass  %8.3f s  %8.1f MB/s\n", search, mb / search);
     std::printf("  grep -ciF    %8.3f s  %8.1f MB/s\n", grep, mb / grep);
     std::printf("  ratio of the search's throughput to grep's: %.2f (goal: at least 0.50)\n", grep / search);
+    std::printf("the first %d documents of one container, searched one by one:\n",
+                (one + kContainers - 1) / kContainers);
+    std::printf("  page starts kept for the pass     %8.3f s\n", kept);
+    std::printf("  read again from the start of each %8.3f s  (%.1f times as long)\n", forgotten,
+                forgotten / kept);
     sql_close_database();
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(archive);

@@ -2,15 +2,26 @@
 // itself and reports on the console instead of stopping the program.
 #include "front/audit_trail.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "dos/dos.h"
 #include "fgl/fgl_char.h"
 #include "fgl/value_stack.h"
+#include "front/console_notice.h"
 #include "screen/message_box.h"
 #include "sql/sql.h"
 #include "viewer/viewer.h"
+
+namespace {
+
+// The SQL code of a statement that another program's lock kept out, as the client reports a
+// lock held past its busy timeout.
+bool LockedOut(int32_t rc) { return rc < 0 && sql_comm_area.errd[1] == SQL_ISAM_LOCK_TIMEOUT; }
+
+}  // namespace
 
 void WriteAudit(int16_t level, int16_t id, int32_t user_seq, const char* application,
                 const char* text) {
@@ -34,11 +45,24 @@ void WriteAudit(int16_t level, int16_t id, int32_t user_seq, const char* applica
                            " " + date + ", " + time;
         AddNote(note.c_str());
     }
-    int32_t rc = sql_execute_text(" insert into audit_trail values ( ? , ? , ? , ? , ? , ? )",
-                                  {sql_in_integer(user_seq), sql_in_char(date.c_str()),
-                                   sql_in_char(time.c_str()), sql_in_char(ev->name),
-                                   sql_in_char(application ? application : ""),
-                                   sql_in_char(text ? text : "")});
+    auto insert = [&] {
+        return sql_execute_text(" insert into audit_trail values ( ? , ? , ? , ? , ? , ? )",
+                                {sql_in_integer(user_seq), sql_in_char(date.c_str()),
+                                 sql_in_char(time.c_str()), sql_in_char(ev->name),
+                                 sql_in_char(application ? application : ""),
+                                 sql_in_char(text ? text : "")});
+    };
+    int32_t rc = insert();
+    if (LockedOut(rc)) {
+        // Another program holds the database's write lock past the busy timeout. The row
+        // is not given up: the program says that it waits, and writes the row once the
+        // lock is free (each try waits the busy timeout again).
+        ConsoleNotice waiting("<audit trail: the database is locked by another program, waiting . . .>");
+        while (LockedOut(rc)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            rc = insert();
+        }
+    }
     if (rc != 0) {
         FILE* out = dos_con_stream();
         std::fprintf(out, "<audit trail error: %d> Press space bar to continue", int(rc));

@@ -30,8 +30,10 @@ std::string AuditDateText(const std::tm& t);
 std::string AuditTimeText(const std::tm& t);
 
 // Writes one audit record when level reaches the event's minimum; at level 3 a PRINT or FAX
-// event first adds a note to the current document. A failed insert is reported with its
-// code and a key wait.
+// event first adds a note to the current document. A record is never lost to another
+// program's lock: while the lock is held the program shows that it waits, and writes the
+// record when the lock is free. Any other failed insert is reported with its code and a
+// key wait.
 void WriteAudit(int16_t level, int16_t id, int32_t user_seq, const char* application,
                 const char* text);
 

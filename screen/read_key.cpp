@@ -19,3 +19,11 @@ int16_t ReadKey() {
     pending = 0;
     return key;
 }
+
+int16_t KeyWaiting() {
+    if (service_state.pending_key != 0) return 1;
+    pc_regs r;
+    r.set_ah(0x01);
+    pc_int16(r);
+    return r.zf ? 0 : 1;
+}

@@ -10,16 +10,13 @@
 #include "screen/video_bios.h"
 #include "screen/window.h"
 #include "sql/sql.h"
+#include "viewer/document_search.h"
 #include "viewer/notes_window.h"
+#include "viewer/page_display.h"
+#include "viewer/print_dialogs.h"
 #include "viewer/screen_setup.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_state.h"
-
-// Services of the page display, the search and the print menu.
-void ShowStatusLine();
-void ShowPage(int16_t col, int16_t row);
-void ShowListEndMessage();
-void ClearBottomRow();
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 #include "dos/dos.h"
 #include "fgl/fgl_date.h"
-#include "pc/pc.h"
 #include "screen/message_box.h"
 #include "screen/note_editor.h"
 #include "screen/read_key.h"
@@ -54,7 +53,7 @@ void WriteNotes(FILE* out) {
             TopOfPage(out, lines);
         }
         lines += PrintNoteText(out, note, date.c_str(), fname, fullname);
-        if (pc_key_waiting()) {
+        if (KeyWaiting()) {
             int16_t key = ReadKey();
             if (key == 0) ReadKey();  // an extended key's scan code
             if (key == kKeyEsc) break;

@@ -15,6 +15,8 @@
 //   =value ==value equal, taken literally   =   alone: IS NULL
 //   >v >=v <v <=v  comparisons             <>v !=v  not equal
 //   a:b            between a and b         a|b|c    any of the alternatives
+//   \c             the character c itself in every form above (never an operator, a
+//                  wildcard or a blank that is trimmed); the backslash is not part of the value
 // Every value is checked against the column's type from the form and written as a literal
 // the SQL client takes as a value only: numbers rewritten from their parsed value, dates
 // (in the DBDATE form) as their day number, CHAR values between double quotes with a

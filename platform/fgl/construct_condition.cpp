@@ -4,6 +4,7 @@
 // the query syntax and literals made here from the parsed values, so nothing a user types
 // can become SQL of its own: a CHAR value is always one double-quoted string (a double
 // quote inside it doubled), a number is rewritten from its digits, a date is its day number.
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -13,11 +14,71 @@
 
 namespace {
 
-std::string trim(std::string_view s) {
+// One character of a field's text, and whether a backslash before it quoted it. A quoted
+// character stands for itself in every form of criterion: it is never an operator, a range
+// colon, an alternatives bar, a wildcard or a blank that trimming removes, and the
+// backslash is never part of the value.
+struct qchar {
+    char c;
+    bool quoted;
+};
+using qtext = std::vector<qchar>;
+
+qtext read_quoted(std::string_view s) {
+    qtext out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size()) {
+            out.push_back({s[++i], true});
+        } else {
+            out.push_back({s[i], false});
+        }
+    }
+    return out;
+}
+
+bool is(const qchar& q, char c) { return !q.quoted && q.c == c; }
+
+qtext trim(const qtext& s) {
     size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
-    return std::string(s.substr(b, e - b));
+    while (b < e && is(s[b], ' ')) ++b;
+    while (e > b && is(s[e - 1], ' ')) --e;
+    return qtext(s.begin() + long(b), s.begin() + long(e));
+}
+
+qtext part(const qtext& s, size_t from, size_t to = std::string::npos) {
+    to = std::min(to, s.size());
+    return from >= to ? qtext{} : qtext(s.begin() + long(from), s.begin() + long(to));
+}
+
+// The value the text stands for: every character as itself.
+std::string plain(const qtext& s) {
+    std::string r;
+    for (const qchar& q : s) r += q.c;
+    return r;
+}
+
+// The text as a MATCHES pattern: the wildcards as typed, every quoted character (and a
+// backslash that ended the text without quoting anything) escaped.
+std::string pattern(const qtext& s) {
+    std::string r;
+    for (const qchar& q : s) {
+        if (q.quoted || q.c == '\\') r += '\\';
+        r += q.c;
+    }
+    return r;
+}
+
+bool starts_with(const qtext& s, std::string_view op) {
+    if (s.size() < op.size()) return false;
+    for (size_t i = 0; i < op.size(); ++i)
+        if (!is(s[i], op[i])) return false;
+    return true;
+}
+
+size_t find(const qtext& s, char c, size_t from = 0) {
+    for (size_t i = from; i < s.size(); ++i)
+        if (is(s[i], c)) return i;
+    return std::string::npos;
 }
 
 std::string quote(std::string_view v) {
@@ -30,44 +91,30 @@ std::string quote(std::string_view v) {
 }
 
 // Splits at '|' outside a [...] class.
-std::vector<std::string> alternatives(std::string_view s) {
-    std::vector<std::string> out;
-    std::string cur;
+std::vector<qtext> alternatives(const qtext& s) {
+    std::vector<qtext> out(1);
     bool in_class = false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if (c == '\\' && i + 1 < s.size()) {
-            cur += c;
-            cur += s[++i];
-            continue;
-        }
-        if (c == '[') in_class = true;
-        if (c == ']') in_class = false;
-        if (c == '|' && !in_class) {
-            out.push_back(cur);
-            cur.clear();
+    for (const qchar& q : s) {
+        if (is(q, '[')) in_class = true;
+        if (is(q, ']')) in_class = false;
+        if (is(q, '|') && !in_class) {
+            out.emplace_back();
         } else {
-            cur += c;
+            out.back().push_back(q);
         }
     }
-    out.push_back(cur);
     return out;
 }
 
-bool has_wildcard(std::string_view s) {
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\') {
-            ++i;
-            continue;
-        }
-        if (s[i] == '*' || s[i] == '?' || s[i] == '[') return true;
-    }
+bool has_wildcard(const qtext& s) {
+    for (const qchar& q : s)
+        if (is(q, '*') || is(q, '?') || is(q, '[')) return true;
     return false;
 }
 
 // A number of the column's type as a literal; empty with `why` set when it is not one.
 std::string number_literal(std::string_view text, const form_type& t, std::string& why) {
-    std::string s = trim(text);
+    std::string s(text);
     size_t i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
@@ -111,7 +158,7 @@ std::string number_literal(std::string_view text, const form_type& t, std::strin
 }
 
 std::string date_literal(std::string_view text, std::string& why) {
-    std::optional<fgl_date> d = date_from_text(trim(text));
+    std::optional<fgl_date> d = date_from_text(text);
     if (!d || d->is_null()) {
         const date_format& f = date_current_format();
         std::string form;
@@ -135,39 +182,39 @@ std::string literal(std::string_view v, const form_type& t, std::string& why) {
 }
 
 // One alternative of a field's text.
-std::string alternative(std::string_view column, const form_type& t, const std::string& a, std::string& why) {
+std::string alternative(std::string_view column, const form_type& t, const qtext& a, std::string& why) {
     std::string col(column);
-    if (a == "=") return col + " is null";
+    if (a.size() == 1 && is(a[0], '=')) return col + " is null";
     static const char* const ops[] = {">=", "<=", "<>", "!=", "==", ">", "<", "="};
     for (const char* op : ops) {
         std::string_view o(op);
-        if (a.compare(0, o.size(), o) != 0) continue;
-        std::string rest = trim(std::string_view(a).substr(o.size()));
+        if (!starts_with(a, o)) continue;
+        qtext rest = trim(part(a, o.size()));
         if (rest.empty()) {
             why = "A value must follow " + std::string(o) + ".";
             return {};
         }
-        std::string lit = literal(rest, t, why);
+        std::string lit = literal(plain(rest), t, why);
         if (lit.empty()) return {};
         std::string sql_op = o == "==" ? "=" : o == "!=" ? "<>" : std::string(o);
         return col + " " + sql_op + " " + lit;
     }
-    size_t colon = a.find(':');
+    size_t colon = find(a, ':');
     if (colon != std::string::npos) {
-        std::string lo = trim(std::string_view(a).substr(0, colon));
-        std::string hi = trim(std::string_view(a).substr(colon + 1));
-        if (lo.empty() || hi.empty() || hi.find(':') != std::string::npos) {
+        qtext lo = trim(part(a, 0, colon));
+        qtext hi = trim(part(a, colon + 1));
+        if (lo.empty() || hi.empty() || find(hi, ':') != std::string::npos) {
             why = "A range is written low:high.";
             return {};
         }
-        std::string l = literal(lo, t, why);
+        std::string l = literal(plain(lo), t, why);
         if (l.empty()) return {};
-        std::string h = literal(hi, t, why);
+        std::string h = literal(plain(hi), t, why);
         if (h.empty()) return {};
         return col + " between " + l + " and " + h;
     }
-    if (t.kind == form_kind::character && has_wildcard(a)) return col + " matches " + quote(a);
-    std::string lit = literal(a, t, why);
+    if (t.kind == form_kind::character && has_wildcard(a)) return col + " matches " + quote(pattern(a));
+    std::string lit = literal(plain(a), t, why);
     if (lit.empty()) return {};
     return col + " = " + lit;
 }
@@ -177,12 +224,11 @@ std::string alternative(std::string_view column, const form_type& t, const std::
 construct_condition construct_field_condition(std::string_view column, const form_type& type,
                                               std::string_view input) {
     construct_condition r;
-    std::string text = trim(input);
+    qtext text = trim(read_quoted(input));
     if (text.empty()) return r;
-    std::vector<std::string> parts = alternatives(text);
     std::string joined;
-    for (const std::string& raw : parts) {
-        std::string a = trim(raw);
+    for (const qtext& raw : alternatives(text)) {
+        qtext a = trim(raw);
         if (a.empty()) {
             r.ok = false;
             r.error = "An alternative between '|' is empty.";

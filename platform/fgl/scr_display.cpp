@@ -48,9 +48,17 @@ int display_to(const char* field, const std::string& text, bool right_align, int
 int message(const std::string& text, int attr) {
     scr_begin();
     win_record& w = *win_current_record();
+    // A message shown in another window (one current when it was written, such as the
+    // query window before the hit list opened) goes first, so that no message is left
+    // standing where the user will see it again.
+    if (win_record* shown = scr_state.message_window; shown && shown != &w) {
+        win_refresh_lines(*shown);
+        win_clear_line(*shown, shown->message_line);
+    }
     win_refresh_lines(w);
     win_clear_line(w, w.message_line);
     if (!text.empty()) win_put_text(w, w.message_line, 1, text, scr_pc_attr(attr, w.attr));
+    scr_state.message_window = text.empty() ? nullptr : &w;
     return scr_ok();
 }
 

@@ -33,14 +33,19 @@ int scr_key_from_bios(uint16_t w) {
     }
 }
 
+int scr_read_any_key() {
+    int key = scr_key_from_bios(pc_key_wait());
+    // An error line lasts until the user's next key.
+    if (!scr_state.error_line.empty()) {
+        scr_state.error_line.clear();
+        win_repaint();
+    }
+    return key;
+}
+
 int scr_read_key() {
     for (;;) {
-        int key = scr_key_from_bios(pc_key_wait());
-        // An error line lasts until the user's next key.
-        if (!scr_state.error_line.empty()) {
-            scr_state.error_line.clear();
-            win_repaint();
-        }
+        int key = scr_read_any_key();
         if (key >= 0) return key;
     }
 }

@@ -36,3 +36,7 @@ int scr_key_from_bios(uint16_t bios_word);
 // Waits for the next key (through pc_key_wait, so the display shows the screen first) and
 // returns its key code; keys the run-time does not know are skipped.
 int scr_read_key();
+// The same, but a key the run-time does not know (an Alt-letter, a shifted function key)
+// is returned too, as -1: for PROMPT FOR CHAR, which any key answers. The key is read
+// whole, as one keyboard word, so nothing of it is left to answer a later read.
+int scr_read_any_key();

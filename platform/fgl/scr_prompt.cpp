@@ -47,20 +47,16 @@ scr_prompt_result scr_prompt_char(const fgl_text& text, char* var, std::size_t w
     scr_prompt_result r;
     win_record& w = *win_current_record();
     int col = show_prompt_text(w, text.s);
-    for (;;) {
-        win_set_cursor(w, w.prompt_line, col);
-        int key = scr_read_key();
-        if (ends_prompt(key, on_keys, var, width, r)) break;
+    win_set_cursor(w, w.prompt_line, col);
+    int key = scr_read_any_key();
+    if (!ends_prompt(key, on_keys, var, width, r)) {
         if (key == scr_key_enter) {
             if (var) fgl_char_assign(var, width, "");
-            break;
-        }
-        if (key > 0 && key < 256) {
+        } else if (key > 0 && key < 256) {
             char c = char(key);
             if (var) fgl_char_assign(var, width, std::string_view(&c, 1));
-            break;
         }
-        // Function and cursor keys without an ON KEY clause do not answer the prompt.
+        // A function or cursor key answers too, with no character: var keeps its value.
     }
     win_clear_line(w, w.prompt_line);
     r.status = scr_ok();

@@ -25,7 +25,9 @@ int scr_display_to(const char* field, const fgl_text& text, int attr = scr_defau
 int scr_display_to(const char* field, long number, int attr = scr_default);
 
 // MESSAGE text [, text ...] [ATTRIBUTE(attr)] on the current window's message line; the line
-// is cleared first, so MESSAGE "" clears it.
+// is cleared first, so MESSAGE "" clears it. One message stands at a time: a message still
+// standing in another window is cleared too, so a MESSAGE "" after the window changed still
+// clears the message the user saw.
 int scr_message(const fgl_text& text, int attr = scr_default);
 int scr_message(std::initializer_list<fgl_text> texts, int attr = scr_default);
 
@@ -36,12 +38,12 @@ struct scr_prompt_result {
     bool interrupted = false;  // Ctrl-C with DEFER INTERRUPT (int_flag is then 1)
 };
 
-// PROMPT text FOR CHAR var [ON KEY (keys)]: the text on the prompt line, then one key.
-// A character key is stored in var (CHAR(width) in var[width + 1]); Enter stores nothing,
-// so var comes back NULL; an ON KEY key ends the prompt with var unchanged and is
-// reported in .key; Ctrl-C (with DEFER INTERRUPT) ends it with var NULL and int_flag 1;
-// other function and cursor keys are ignored. var may be null for "press any key". The
-// prompt line is cleared when the prompt ends.
+// PROMPT text FOR CHAR var [ON KEY (keys)]: the text on the prompt line, then one key,
+// whichever it is. A character key is stored in var (CHAR(width) in var[width + 1]);
+// Enter stores nothing, so var comes back NULL; an ON KEY key ends the prompt with var
+// unchanged and is reported in .key; Ctrl-C (with DEFER INTERRUPT) ends it with var NULL
+// and int_flag 1; any other function, cursor or Alt key ends it with var unchanged. var
+// may be null for "press any key". The prompt line is cleared when the prompt ends.
 scr_prompt_result scr_prompt_char(const fgl_text& text, char* var, std::size_t width,
                                   std::initializer_list<int> on_keys = {});
 template <std::size_t N>

@@ -225,6 +225,7 @@ int win_close(const char* name) {
         return scr_fail(scr_err_no_window, "the SCREEN window cannot be closed");
     if (i == std::string::npos)
         return scr_fail(scr_err_no_window, std::string("window ") + (name ? name : "") + " is not open");
+    if (scr_state.message_window == scr_state.stack[i].get()) scr_state.message_window = nullptr;
     scr_state.stack.erase(scr_state.stack.begin() + long(i));
     win_repaint();
     return scr_ok();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,28 @@
 #include "sql/sql_text.h"
 #include "sql/sql_translate.h"
 
+// An open cursor is a snapshot taken at OPEN, kept in one of two ways:
+//  - keyed: a query over one temporary table (the hit table) keeps only the row ids in
+//    cursor order; a row is read by its id when it is fetched. Rows of the table that are
+//    updated or deleted while the cursor is open are first copied, as they were, into a
+//    kept table (by triggers that live as long as the cursor), and read from there;
+//  - copied: any other query is run once into a temporary table numbered by position.
 struct sql_cursor_state {
   std::string text;
   bool scroll = false;
   bool open = false;
-  std::string snapshot;              // temporary table holding the rows taken at OPEN
+  uint64_t serial = 0;               // numbers the cursor's temporary tables and triggers
   int64_t row_count = 0;
   int64_t position = 0;              // 0 before the first row, row_count + 1 after the last
-  std::vector<std::string> decltypes;  // declared type of each selected column ("" if none)
-  sqlite3_stmt* fetch = nullptr;     // reads one snapshot row by position
+  std::vector<int> scales;           // declared DECIMAL scale of each selected column
+  sqlite3_stmt* fetch = nullptr;     // reads one row: by position (copied) or by row id (keyed)
+  // Keyed cursors only.
+  bool keyed = false;
+  std::string source;                // the temporary table the rows are read from
+  std::vector<int64_t> rowids;       // its row ids in cursor order
+  sqlite3_stmt* fetch_kept = nullptr;  // reads one row, by id, from the kept table
+  int64_t changes_at_open = 0;       // the connection's change count once the cursor was open
+  bool source_dropped = false;       // every row is in the kept table
 };
 
 // One instance: the open database with its cursors and prepared statements.
@@ -29,6 +43,7 @@ struct sql_client_state {
   std::string path;
   std::map<std::string, sql_cursor_state> cursors;  // by lower-case name
   std::map<std::string, std::string> prepared;      // by lower-case name
+  std::set<std::string> checked_tables;  // tables of the file whose column checks are installed
   int busy_ms = 5000;
   void (*progress_hook)() = nullptr;  // called while long statements run
   uint64_t snapshot_serial = 0;
@@ -55,14 +70,31 @@ int32_t sql_prepare_one(const std::string& sql, sqlite3_stmt** out, sql_operatio
 // Opening and closing (sql_database.cpp).
 int32_t sql_open_database(const std::string& name);
 
+// Keyed cursors (sql_keyed_cursor.cpp). sql_keyed_open returns 1 when the query is not of
+// the keyed kind (nothing is left behind), else 0 or a negative code.
+int32_t sql_keyed_open(sql_cursor_state& c, const std::string& select, const sql_vars& inputs);
+// Reads the row at `position` (1 .. row_count); SQLITE_ROW with the row on *row, which the
+// caller resets after use, else SQLITE_DONE or an engine error.
+int sql_keyed_step(sql_cursor_state& c, int64_t position, sqlite3_stmt** row);
+void sql_keyed_release(sql_cursor_state& c);
+// Before `table` is dropped: the keyed cursors over it take every row into their kept tables.
+int32_t sql_keyed_before_drop(const std::string& table);
+
 // Values (sql_values.cpp). Both return 0 or a negative code with the message set.
 int32_t sql_bind_inputs(sqlite3_stmt* stmt, const sql_vars& inputs);
-int32_t sql_store_outputs(sqlite3_stmt* stmt, const sql_vars& outputs,
-                          const std::vector<std::string>& decltypes);
+// Converts each column of the statement's current row once, straight into its variable.
+// `scales`: the declared DECIMAL scale of each column, -1 where there is none.
+int32_t sql_store_outputs(sqlite3_stmt* stmt, const sql_vars& outputs, const std::vector<int>& scales);
 // The same from values kept after the statement moved on (protected copies).
 int32_t sql_store_values(const std::vector<sqlite3_value*>& values, const sql_vars& outputs,
-                         const std::vector<std::string>& decltypes);
-std::vector<std::string> sql_column_decltypes(sqlite3_stmt* stmt);
+                         const std::vector<int>& scales);
+std::vector<int> sql_column_scales(sqlite3_stmt* stmt);
+
+// Installs the column checks (CHAR widths, SMALLINT and INTEGER ranges, DECIMAL precision)
+// of a table of the database file before the connection first writes it; an unknown name
+// installs them for every table. Outside any transaction, so that a failing write cannot
+// take them away again.
+void sql_ensure_column_checks(const std::string& table);
 
 // Is `table` a temporary table of this connection? (Names compare without regard to case.)
 bool sql_is_temp_table(const std::string& table);

@@ -1,6 +1,7 @@
-// Cursors. OPEN runs the query once into a temporary table numbered by position, so a
-// cursor is a snapshot (updates of its source tables while it is open do not move it),
-// any position is one keyed read, and no rows are held in memory.
+// Cursors. OPEN takes the snapshot (see sql_cursor_state): a keyed one when the query
+// reads one temporary table row by row, else the rows copied into a temporary table
+// numbered by position. Either way any position is one keyed read, and no rows are held
+// in memory.
 #include <string>
 
 #include "sql/sql_client_state.h"
@@ -16,13 +17,20 @@ sql_cursor_state* Find(const char* name) {
   return it == sql_client.cursors.end() ? nullptr : &it->second;
 }
 
+std::string SnapshotTable(const sql_cursor_state& c) { return "qz_cursor_" + std::to_string(c.serial); }
+
 void Release(sql_cursor_state& c) {
-  if (c.fetch) sqlite3_finalize(c.fetch);
-  c.fetch = nullptr;
-  if (c.open && sql_client.db) {
-    std::string drop = "DROP TABLE IF EXISTS temp." + c.snapshot;
-    sqlite3_exec(sql_client.db, drop.c_str(), nullptr, nullptr, nullptr);
+  if (c.keyed) {
+    sql_keyed_release(c);
+  } else {
+    if (c.fetch) sqlite3_finalize(c.fetch);
+    c.fetch = nullptr;
+    if (c.open && sql_client.db) {
+      std::string drop = "DROP TABLE IF EXISTS temp." + SnapshotTable(c);
+      sqlite3_exec(sql_client.db, drop.c_str(), nullptr, nullptr, nullptr);
+    }
   }
+  c.keyed = false;
   c.open = false;
   c.row_count = 0;
   c.position = 0;
@@ -36,6 +44,41 @@ int32_t CheckedSelect(const std::string& text, sql_translation& tr) {
   tr = sql_translate(text);
   if (!tr.error.empty() || tr.kind != SQL_KIND_SELECT || tr.into_temp) {
     return sql_set_error(SQL_ERR_SYNTAX, tr.error.empty() ? "a cursor needs a plain SELECT" : tr.error);
+  }
+  return 0;
+}
+
+// The copied snapshot: the query's rows in a temporary table numbered by position.
+int32_t OpenCopied(sql_cursor_state& c, const std::string& select, int columns, const sql_vars& inputs) {
+  std::string table = SnapshotTable(c);
+  std::string cols;
+  for (int i = 1; i <= columns; ++i) cols += (i > 1 ? ", c" : "c") + std::to_string(i);
+  // Untyped columns keep every value exactly as the query gave it.
+  int32_t rc = sql_as_one_unit(false, SQL_OP_READ, [&]() -> int32_t {
+    std::string create = "CREATE TEMP TABLE " + table + " (qz_pos INTEGER PRIMARY KEY, " + cols + ")";
+    int r = sqlite3_exec(sql_client.db, create.c_str(), nullptr, nullptr, nullptr);
+    if (r != SQLITE_OK) return sql_engine_error(r, SQL_OP_READ);
+    c.open = true;
+    sqlite3_stmt* ins = nullptr;
+    int32_t code = PrepareChecked("INSERT INTO temp." + table + " (" + cols + ") " + select, &ins);
+    if (code < 0) return code;
+    code = sql_bind_inputs(ins, inputs);
+    if (code == 0) {
+      r = sqlite3_step(ins);
+      if (r != SQLITE_DONE) code = sql_engine_error(r, SQL_OP_READ);
+    }
+    c.row_count = sqlite3_changes64(sql_client.db);
+    sqlite3_finalize(ins);
+    return code;
+  });
+  if (rc < 0) {
+    c.open = false;  // the savepoint took the snapshot table away again
+    c.row_count = 0;
+    return sql_set_result(rc, sql_comm_area.message);
+  }
+  if ((rc = PrepareChecked("SELECT " + cols + " FROM temp." + table + " WHERE qz_pos = ?1", &c.fetch)) < 0) {
+    Release(c);
+    return rc;
   }
   return 0;
 }
@@ -61,7 +104,7 @@ int32_t sql_declare_cursor(const char* name, const std::string& text, bool scrol
   sql_cursor_state& c = sql_client.cursors[key];
   c.text = text;
   c.scroll = scroll;
-  c.snapshot = "qz_cursor_" + std::to_string(++sql_client.snapshot_serial);
+  c.serial = ++sql_client.snapshot_serial;
   return sql_set_result(SQL_OK);
 }
 
@@ -77,39 +120,18 @@ int32_t sql_open_cursor(const char* name, const sql_vars& inputs) {
 
   sqlite3_stmt* sel = nullptr;
   if ((rc = PrepareChecked(tr.text, &sel)) < 0) return rc;
-  c->decltypes = sql_column_decltypes(sel);
+  c->scales = sql_column_scales(sel);
   int columns = sqlite3_column_count(sel);
+  int parameters = sqlite3_bind_parameter_count(sel);
   sqlite3_finalize(sel);
+  if (parameters != static_cast<int>(inputs.size())) {
+    return sql_set_error(SQL_ERR_HOST_COUNT,
+                         std::to_string(parameters) + " wanted, " + std::to_string(inputs.size()) + " given");
+  }
 
-  std::string cols;
-  for (int i = 1; i <= columns; ++i) cols += (i > 1 ? ", c" : "c") + std::to_string(i);
-  // Untyped columns keep every value exactly as the query gave it.
-  rc = sql_as_one_unit(false, SQL_OP_READ, [&]() -> int32_t {
-    std::string create = "CREATE TEMP TABLE " + c->snapshot + " (qz_pos INTEGER PRIMARY KEY, " + cols + ")";
-    int r = sqlite3_exec(sql_client.db, create.c_str(), nullptr, nullptr, nullptr);
-    if (r != SQLITE_OK) return sql_engine_error(r, SQL_OP_READ);
-    c->open = true;
-    sqlite3_stmt* ins = nullptr;
-    int32_t code = PrepareChecked("INSERT INTO temp." + c->snapshot + " (" + cols + ") " + tr.text, &ins);
-    if (code < 0) return code;
-    code = sql_bind_inputs(ins, inputs);
-    if (code == 0) {
-      r = sqlite3_step(ins);
-      if (r != SQLITE_DONE) code = sql_engine_error(r, SQL_OP_READ);
-    }
-    c->row_count = sqlite3_changes64(sql_client.db);
-    sqlite3_finalize(ins);
-    return code;
-  });
-  if (rc < 0) {
-    c->open = false;  // the savepoint took the snapshot table away again
-    c->row_count = 0;
-    return sql_set_result(rc, sql_comm_area.message);
-  }
-  if ((rc = PrepareChecked("SELECT " + cols + " FROM temp." + c->snapshot + " WHERE qz_pos = ?1", &c->fetch)) < 0) {
-    Release(*c);
-    return rc;
-  }
+  rc = sql_keyed_open(*c, tr.text, inputs);
+  if (rc == 1) rc = OpenCopied(*c, tr.text, columns, inputs);
+  if (rc < 0) return rc;
   c->position = 0;
   return sql_set_result(SQL_OK);
 }
@@ -135,16 +157,22 @@ int32_t sql_fetch_scroll(const char* name, int direction, int32_t value, const s
                                                 std::to_string(direction) + ")");
   }
   if (target < 1 || target > c->row_count) return sql_set_result(SQL_NOTFOUND);
-  sqlite3_bind_int64(c->fetch, 1, target);
-  int r = sqlite3_step(c->fetch);
+  sqlite3_stmt* row = c->fetch;
+  int r;
+  if (c->keyed) {
+    r = sql_keyed_step(*c, target, &row);
+  } else {
+    sqlite3_bind_int64(row, 1, target);
+    r = sqlite3_step(row);
+  }
   int32_t rc;
   if (r == SQLITE_ROW) {
     c->position = target;
-    rc = sql_store_outputs(c->fetch, outputs, c->decltypes);
+    rc = sql_store_outputs(row, outputs, c->scales);
   } else {
     rc = r == SQLITE_DONE ? SQL_NOTFOUND : sql_engine_error(r, SQL_OP_READ);
   }
-  sqlite3_reset(c->fetch);
+  if (row) sqlite3_reset(row);
   if (rc < 0) return rc;
   return sql_set_result(rc);
 }

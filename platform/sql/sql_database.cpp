@@ -3,6 +3,7 @@
 // would not make (CHAR widths, SMALLINT and INTEGER ranges, DECIMAL precision).
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -184,34 +185,43 @@ std::string ColumnCheck(const std::string& col, const DeclaredType& t) {
   }
 }
 
-// Temporary triggers on every table of the database file: they live with this connection
-// only and leave the file untouched.
-void InstallColumnChecks() {
+// The check triggers of one table of the database file: temporary, so they live with this
+// connection only and leave the file untouched.
+void InstallColumnChecks(const std::string& table) {
+  std::string checks;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(sql_client.db, "SELECT name, type FROM pragma_table_info(?1, 'main')", -1, &st, nullptr) !=
+      SQLITE_OK) {
+    return;
+  }
+  sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    std::string col = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    checks += ColumnCheck(col, ParseType(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+  }
+  sqlite3_finalize(st);
+  if (checks.empty()) return;
+  for (const char* event : {"INSERT", "UPDATE"}) {
+    std::string name = "qz_check_" + sql_lower(event) + "_" + table;
+    Exec("CREATE TEMP TRIGGER IF NOT EXISTS " + sql_quoted_name(name) + " BEFORE " + event + " ON main." +
+         sql_quoted_name(table) + " BEGIN SELECT CASE" + checks + " END; END");
+  }
+}
+
+// The tables of the database file, by lower-case name.
+std::vector<std::string> MainTables() {
   std::vector<std::string> tables;
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(sql_client.db,
                          "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'",
                          -1, &st, nullptr) != SQLITE_OK) {
-    return;
+    return tables;
   }
-  while (sqlite3_step(st) == SQLITE_ROW) tables.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    tables.push_back(sql_lower(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+  }
   sqlite3_finalize(st);
-  for (const std::string& table : tables) {
-    std::string checks;
-    std::string sql = "SELECT name, type FROM pragma_table_info(" + sql_literal(table) + ")";
-    if (sqlite3_prepare_v2(sql_client.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      std::string col = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      checks += ColumnCheck(col, ParseType(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
-    }
-    sqlite3_finalize(st);
-    if (checks.empty()) continue;
-    for (const char* event : {"INSERT", "UPDATE"}) {
-      std::string name = "qz_check_" + sql_lower(event) + "_" + table;
-      Exec("CREATE TEMP TRIGGER " + sql_quoted_name(name) + " BEFORE " + event + " ON main." + sql_quoted_name(table) +
-           " BEGIN SELECT CASE" + checks + " END; END");
-    }
-  }
+  return tables;
 }
 
 void InstallCatalogue() {
@@ -268,7 +278,13 @@ int32_t sql_open_database(const std::string& name) {
   sqlite3_extended_result_codes(db, 1);
   InstallProgressHook();
   // A file that is not a database fails here, at the first read.
-  if (!ExecWaitingOutBusy("PRAGMA journal_mode = WAL") ||
+  // Each write (an audit record, a note) stays its own transaction, committed and seen by
+  // every other program at once, and no failure or kill of a program loses it. What
+  // "NORMAL" leaves out is the disk sync of every commit: the log is synced at each
+  // checkpoint and when the last program closes the database, so a power cut can lose the
+  // records of its last moments but never damage the database. That is what the audit
+  // trail needs, at a tenth of the cost of a sync per record.
+  if (!ExecWaitingOutBusy("PRAGMA journal_mode = WAL") || !ExecWaitingOutBusy("PRAGMA synchronous = NORMAL") ||
       !ExecWaitingOutBusy("SELECT count(*) FROM main.sqlite_master")) {
     std::string msg = sqlite3_errmsg(db);
     sql_close_database();
@@ -278,18 +294,24 @@ int32_t sql_open_database(const std::string& name) {
   sqlite3_create_function(db, "match", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, MatchFunction, nullptr, nullptr);
   sqlite3_create_function(db, "qz_coltype", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, ColtypeFunction, nullptr, nullptr);
   sqlite3_create_function(db, "qz_collength", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, CollengthFunction, nullptr, nullptr);
+  // Temporary tables (the hit table and cursor snapshots) live in a file, so memory stays
+  // flat however many hits there are, and are dropped without overwriting their pages.
+  Exec("PRAGMA temp_store = FILE");
   InstallCatalogue();
-  InstallColumnChecks();
+  Exec("PRAGMA temp.secure_delete = OFF");
   return sql_set_result(SQL_OK);
 }
 
 void sql_close_database() {
   for (auto& [name, c] : sql_client.cursors) {
-    if (c.fetch) sqlite3_finalize(c.fetch);
-    c.fetch = nullptr;
+    for (sqlite3_stmt** st : {&c.fetch, &c.fetch_kept}) {
+      if (*st) sqlite3_finalize(*st);
+      *st = nullptr;
+    }
   }
   sql_client.cursors.clear();
   sql_client.prepared.clear();
+  sql_client.checked_tables.clear();
   sql_client.in_work = false;
   if (sql_client.db) sqlite3_close_v2(sql_client.db);
   sql_client.db = nullptr;
@@ -319,6 +341,23 @@ bool CatalogueHas(const char* query, const std::string& table) {
 }
 
 }  // namespace
+
+void sql_ensure_column_checks(const std::string& table) {
+  std::string name = sql_lower(table);
+  if (sql_client.checked_tables.count(name)) return;
+  // Checks made inside a transaction go again with its rollback: they are only counted as
+  // installed outside one (inside, installing again finds them there and does nothing).
+  bool lasting = sqlite3_get_autocommit(sql_client.db) != 0;
+  std::vector<std::string> tables = MainTables();
+  bool known = std::find(tables.begin(), tables.end(), name) != tables.end();
+  // A table the catalogue does not know by that name: every table is checked, to be sure.
+  for (const std::string& t : known ? std::vector<std::string>{name} : tables) {
+    if (sql_client.checked_tables.count(t)) continue;
+    InstallColumnChecks(t);
+    if (lasting) sql_client.checked_tables.insert(t);
+  }
+  if (!known && lasting) sql_client.checked_tables.insert(name);
+}
 
 bool sql_is_temp_table(const std::string& table) {
   return CatalogueHas("SELECT 1 FROM temp.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE", table);

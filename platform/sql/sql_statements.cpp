@@ -167,6 +167,11 @@ int32_t RunStatement(const std::string& text, const sql_vars& inputs) {
   }
   sql_operation op = sql_operation_of(tr.kind);
   bool writes_main = WritesMain(tr);
+  if (writes_main && (tr.kind == SQL_KIND_INSERT || tr.kind == SQL_KIND_UPDATE)) sql_ensure_column_checks(tr.target);
+  if (tr.kind == SQL_KIND_DROP && !tr.target.empty() && !writes_main) {
+    int32_t rc = sql_keyed_before_drop(tr.target);
+    if (rc < 0) return rc;
+  }
   int32_t rc = sql_as_one_unit(writes_main, op, [&]() -> int32_t {
     Stmt st;
     int32_t r = Prepare(tr.text, st, op);
@@ -202,7 +207,7 @@ int32_t sql_select_into(const std::string& text, const sql_vars& inputs, const s
   int step = sqlite3_step(st.get());
   if (step == SQLITE_DONE) return sql_set_result(SQL_NOTFOUND);
   if (step != SQLITE_ROW) return sql_engine_error(step, SQL_OP_READ);
-  std::vector<std::string> decltypes = sql_column_decltypes(st.get());
+  std::vector<int> scales = sql_column_scales(st.get());
   std::vector<sqlite3_value*> row;
   for (int i = 0; i < sqlite3_column_count(st.get()); ++i) {
     row.push_back(sqlite3_value_dup(sqlite3_column_value(st.get(), i)));
@@ -210,7 +215,7 @@ int32_t sql_select_into(const std::string& text, const sql_vars& inputs, const s
   step = sqlite3_step(st.get());
   if (step == SQLITE_ROW) rc = sql_set_result(SQL_ERR_MANY_ROWS);
   else if (step != SQLITE_DONE) rc = sql_engine_error(step, SQL_OP_READ);
-  else rc = sql_store_values(row, outputs, decltypes);
+  else rc = sql_store_values(row, outputs, scales);
   for (sqlite3_value* v : row) sqlite3_value_free(v);
   if (rc < 0) return rc;
   return sql_set_result(SQL_OK);

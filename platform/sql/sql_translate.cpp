@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace {
@@ -113,6 +114,58 @@ std::string QuoteString(const std::string& body) {
   return sql_literal(body.substr(0, len == std::string::npos ? 0 : len + 1));
 }
 
+
+// Writes tokens [from, to) back as SQLite text, one blank between tokens.
+std::string Emit(const std::vector<Token>& t, size_t from, size_t to) {
+  std::string out;
+  for (size_t i = from; i < to; ++i) {
+    if (!out.empty()) out += ' ';
+    out += t[i].type == T_STRING ? QuoteString(t[i].text) : t[i].text;
+  }
+  return out;
+}
+
+// Words that, anywhere in the columns or terms, make a row depend on more than its own row.
+bool SpansRows(const std::vector<Token>& t, size_t from, size_t to) {
+  static const std::set<std::string> words = {"select", "count", "sum", "avg", "total", "group_concat",
+                                              "string_agg", "over", "filter", "distinct"};
+  for (size_t i = from; i < to; ++i) {
+    if (t[i].type == T_PARAM) return true;
+    if (t[i].type != T_WORD) continue;
+    std::string w = sql_lower(t[i].text);
+    if (words.count(w)) return true;
+    // min and max of one argument are aggregates; of several they are plain functions.
+    if ((w == "min" || w == "max") && IsPunct(t, i + 1, "(")) {
+      int depth = 0;
+      bool several = false;
+      for (size_t j = i + 1; j < to; ++j) {
+        if (IsPunct(t, j, "(")) ++depth;
+        else if (IsPunct(t, j, ")") && --depth == 0) break;
+        else if (depth == 1 && IsPunct(t, j, ",")) several = true;
+      }
+      if (!several) return true;
+    }
+  }
+  return false;
+}
+
+// One ORDER BY term from tokens [from, to); false when it names a result column by number.
+bool OrderTerm(const std::vector<Token>& t, size_t from, size_t to, sql_order_term& term) {
+  if (to > from && (IsWord(t, to - 1, "asc") || IsWord(t, to - 1, "desc"))) {
+    term.descending = IsWord(t, to - 1, "desc");
+    --to;
+  }
+  if (to == from || (to == from + 1 && t[from].type == T_NUMBER)) return false;
+  term.expression = Emit(t, from, to);
+  if (to == from + 1 && t[from].type == T_WORD) term.column = t[from].text;
+  if (to == from + 3 && t[from].type == T_WORD && IsPunct(t, from + 1, ".") && t[from + 2].type == T_WORD) {
+    term.column = t[from + 2].text;
+  }
+  for (size_t i = from; i < to; ++i) {
+    if (IsWord(t, i, "collate") || IsWord(t, i, "nulls")) term.column.clear();
+  }
+  return true;
+}
 }  // namespace
 
 sql_translation sql_translate(const std::string& statement) {
@@ -224,4 +277,49 @@ sql_translation sql_translate(const std::string& statement) {
   }
   tr.text = out;
   return tr;
+}
+
+bool sql_split_select(const std::string& text, sql_select_parts& out) {
+  std::vector<Token> t;
+  std::string error;
+  if (!Tokenise(text, t, error) || !IsWord(t, 0, "select")) return false;
+  // The top-level keywords that end the columns, the table and the condition.
+  size_t from = 0, where = 0, order = 0;
+  int depth = 0;
+  for (size_t i = 1; i < t.size(); ++i) {
+    if (IsPunct(t, i, "(")) ++depth;
+    if (IsPunct(t, i, ")")) --depth;
+    if (depth != 0 || t[i].type != T_WORD) continue;
+    std::string w = sql_lower(t[i].text);
+    if (w == "from" && !from) from = i;
+    else if (w == "where" && from && !where && !order) where = i;
+    else if (w == "order" && from && !order && IsWord(t, i + 1, "by")) order = i;
+    else if (w == "group" || w == "having" || w == "limit" || w == "offset" || w == "union" || w == "except" ||
+             w == "intersect" || w == "window" || w == "values") {
+      return false;
+    }
+  }
+  if (!from || from == 1 || IsWord(t, 1, "all") || SpansRows(t, 1, from)) return false;
+  size_t table_end = where ? where : order ? order : t.size();
+  if (table_end != from + 2 || t[from + 1].type != T_WORD) return false;
+  out = sql_select_parts{};
+  out.columns = Emit(t, 1, from);
+  out.table = t[from + 1].text;
+  if (where) out.where = Emit(t, where + 1, order ? order : t.size());
+  if (where && out.where.empty()) return false;
+  if (order) {
+    if (SpansRows(t, order + 2, t.size())) return false;
+    size_t start = order + 2;
+    depth = 0;
+    for (size_t i = start; i <= t.size(); ++i) {
+      if (i < t.size() && IsPunct(t, i, "(")) ++depth;
+      if (i < t.size() && IsPunct(t, i, ")")) --depth;
+      if (i < t.size() && !(depth == 0 && IsPunct(t, i, ","))) continue;
+      sql_order_term term;
+      if (!OrderTerm(t, start, i, term)) return false;
+      out.order.push_back(term);
+      start = i + 1;
+    }
+  }
+  return true;
 }

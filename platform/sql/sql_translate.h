@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 enum sql_statement_kind {
   SQL_KIND_DATABASE,
@@ -34,3 +35,24 @@ struct sql_translation {
 // qualified column on the left of SET loses its table name, and a trailing
 // "INTO TEMP name [WITH NO LOG]" is taken off and reported.
 sql_translation sql_translate(const std::string& statement);
+
+// One ORDER BY term of a split SELECT. `column` is the column's name when the term is a
+// plain (maybe table-qualified) column with no COLLATE or NULLS clause, else "".
+struct sql_order_term {
+  std::string expression;  // without ASC/DESC
+  std::string column;
+  bool descending = false;
+};
+
+// A SELECT over one table whose every result row comes from one row of that table:
+//   SELECT <columns> FROM <table> [WHERE <condition>] [ORDER BY <terms>]
+// with no DISTINCT, grouping, aggregate, subquery or "?" among the columns or terms.
+struct sql_select_parts {
+  std::string columns;
+  std::string table;
+  std::string where;  // "" when there is none
+  std::vector<sql_order_term> order;
+};
+
+// Splits the SQLite text of a translated SELECT; false when it is not of that form.
+bool sql_split_select(const std::string& text, sql_select_parts& out);

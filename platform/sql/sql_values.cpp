@@ -77,21 +77,38 @@ int DeclaredScale(const std::string& decltype_text) {
   return std::atoi(t.c_str() + comma + 1);
 }
 
-int32_t StoreInteger(const host_variable& v, sqlite3_value* val) {
+// One result column, read where it stands: the statement's current row, or a value kept
+// after the statement moved on. Each accessor converts the column at most once.
+struct Cell {
+  sqlite3_stmt* stmt;
+  int column;
+  sqlite3_value* value;
+  int Type() const { return value ? sqlite3_value_type(value) : sqlite3_column_type(stmt, column); }
+  int64_t Int64() const { return value ? sqlite3_value_int64(value) : sqlite3_column_int64(stmt, column); }
+  double Double() const { return value ? sqlite3_value_double(value) : sqlite3_column_double(stmt, column); }
+  const char* Text() const {
+    const unsigned char* t = value ? sqlite3_value_text(value) : sqlite3_column_text(stmt, column);
+    return reinterpret_cast<const char*>(t);
+  }
+  // After Text(): its length in bytes.
+  int Bytes() const { return value ? sqlite3_value_bytes(value) : sqlite3_column_bytes(stmt, column); }
+};
+
+int32_t StoreInteger(const host_variable& v, const Cell& val) {
   int64_t lo = v.type == SQL_SMALLINT ? -32767 : -2147483647LL;
   int64_t hi = -lo;
   int32_t range_error = v.type == SQL_SMALLINT ? SQL_ERR_SMALLINT_RANGE : SQL_ERR_INTEGER_RANGE;
   int64_t value = 0;
-  switch (sqlite3_value_type(val)) {
+  switch (val.Type()) {
     case SQLITE_NULL:
       if (v.type == SQL_SMALLINT) *static_cast<int16_t*>(v.data) = INT16_MIN;
       else *static_cast<int32_t*>(v.data) = INT32_MIN;
       return 0;
     case SQLITE_INTEGER:
-      value = sqlite3_value_int64(val);
+      value = val.Int64();
       break;
     case SQLITE_FLOAT: {
-      double d = std::trunc(sqlite3_value_double(val));
+      double d = std::trunc(val.Double());
       if (!(d >= static_cast<double>(lo) && d <= static_cast<double>(hi))) {
         return sql_set_result(range_error);
       }
@@ -100,7 +117,7 @@ int32_t StoreInteger(const host_variable& v, sqlite3_value* val) {
     }
     default: {
       sql_decimal d;
-      const char* text = reinterpret_cast<const char*>(sqlite3_value_text(val));
+      const char* text = val.Text();
       if (!text || !ParseDecimal(text, 0, d)) {
         return sql_set_error(SQL_ERR_NOT_NUMERIC, std::string("\"") + (text ? text : "") + "\"");
       }
@@ -113,25 +130,35 @@ int32_t StoreInteger(const host_variable& v, sqlite3_value* val) {
   return 0;
 }
 
-int32_t StoreDecimal(const host_variable& v, sqlite3_value* val, const std::string& decl) {
+// `declared_scale` is the column's declared DECIMAL scale, -1 when it has none.
+int32_t StoreDecimal(const host_variable& v, const Cell& val, int declared_scale) {
   sql_decimal* out = static_cast<sql_decimal*>(v.data);
-  int scale = v.size >= 0 ? v.size : DeclaredScale(decl);
-  int type = sqlite3_value_type(val);
+  int scale = v.size >= 0 ? v.size : declared_scale;
+  int type = val.Type();
   if (type == SQLITE_NULL) {
     *out = sql_decimal{0, static_cast<int16_t>(scale < 0 ? 0 : scale), true};
     return 0;
   }
+  sql_decimal d;
+  if (type == SQLITE_INTEGER && scale >= 0 && scale <= kMaxDigits) {
+    // A whole number well inside the precision needs no text: it is exact as it stands.
+    int64_t units = val.Int64();
+    int64_t limit = kPow10[kMaxDigits - scale];
+    if (units < limit && units > -limit) {
+      *out = sql_decimal{units * kPow10[scale], static_cast<int16_t>(scale), false};
+      return 0;
+    }
+  }
   char buf[64];
   const char* text = buf;
   if (type == SQLITE_INTEGER) {
-    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(sqlite3_value_int64(val)));
+    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(val.Int64()));
   } else if (type == SQLITE_FLOAT) {
     // 15 significant digits give back exactly the decimal that was stored as a double.
-    std::snprintf(buf, sizeof buf, "%.15g", sqlite3_value_double(val));
+    std::snprintf(buf, sizeof buf, "%.15g", val.Double());
   } else {
-    text = reinterpret_cast<const char*>(sqlite3_value_text(val));
+    text = val.Text();
   }
-  sql_decimal d;
   if (!text || !ParseDecimal(text, scale, d)) {
     bool numeric = text && ParseDecimal(text, 0, d);
     return sql_set_result(numeric ? SQL_ERR_DECIMAL_RANGE : SQL_ERR_NOT_NUMERIC);
@@ -148,31 +175,59 @@ int32_t StoreDecimal(const host_variable& v, sqlite3_value* val, const std::stri
   return 0;
 }
 
-void StoreChar(const host_variable& v, sqlite3_value* val) {
+void StoreChar(const host_variable& v, const Cell& val) {
   char* buf = static_cast<char*>(v.data);
   int width = v.size < 0 ? 0 : v.size;
-  if (sqlite3_value_type(val) == SQLITE_NULL) {
+  if (val.Type() == SQLITE_NULL) {
     buf[0] = '\0';
     return;
   }
-  const unsigned char* text = sqlite3_value_text(val);
-  int len = sqlite3_value_bytes(val);
+  const char* text = val.Text();
+  int len = text ? val.Bytes() : 0;
   int n = len < width ? len : width;
   if (n > 0) std::memcpy(buf, text, static_cast<size_t>(n));
   std::memset(buf + n, ' ', static_cast<size_t>(width - n));
   buf[width] = '\0';
 }
 
+int32_t StoreCells(sqlite3_stmt* stmt, const std::vector<sqlite3_value*>* values, int columns,
+                   const sql_vars& outputs, const std::vector<int>& scales) {
+  if (static_cast<int>(outputs.size()) > columns) {
+    return sql_set_error(SQL_ERR_HOST_COUNT,
+                         std::to_string(columns) + " columns, " + std::to_string(outputs.size()) + " variables");
+  }
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    const host_variable& v = outputs[i];
+    Cell val{stmt, static_cast<int>(i), values ? (*values)[i] : nullptr};
+    int32_t rc = 0;
+    switch (v.type) {
+      case SQL_CHAR: StoreChar(v, val); break;
+      case SQL_SMALLINT:
+      case SQL_INTEGER: rc = StoreInteger(v, val); break;
+      case SQL_DATE: {
+        host_variable as_int{SQL_INTEGER, v.data, 0};
+        rc = StoreInteger(as_int, val);
+        break;
+      }
+      case SQL_DECIMAL:
+        rc = StoreDecimal(v, val, i < scales.size() ? scales[i] : -1);
+        break;
+    }
+    if (rc < 0) return rc;
+  }
+  return 0;
+}
+
 }  // namespace
 
-std::vector<std::string> sql_column_decltypes(sqlite3_stmt* stmt) {
-  std::vector<std::string> types;
+std::vector<int> sql_column_scales(sqlite3_stmt* stmt) {
+  std::vector<int> scales;
   int n = sqlite3_column_count(stmt);
   for (int i = 0; i < n; ++i) {
     const char* t = sqlite3_column_decltype(stmt, i);
-    types.push_back(t ? t : "");
+    scales.push_back(t ? DeclaredScale(t) : -1);
   }
-  return types;
+  return scales;
 }
 
 int32_t sql_bind_inputs(sqlite3_stmt* stmt, const sql_vars& inputs) {
@@ -234,41 +289,11 @@ int32_t sql_bind_inputs(sqlite3_stmt* stmt, const sql_vars& inputs) {
   return 0;
 }
 
-int32_t sql_store_outputs(sqlite3_stmt* stmt, const sql_vars& outputs,
-                          const std::vector<std::string>& decltypes) {
-  std::vector<sqlite3_value*> values;
-  int columns = sqlite3_column_count(stmt);
-  for (int i = 0; i < columns; ++i) values.push_back(sqlite3_value_dup(sqlite3_column_value(stmt, i)));
-  int32_t rc = sql_store_values(values, outputs, decltypes);
-  for (sqlite3_value* v : values) sqlite3_value_free(v);
-  return rc;
+int32_t sql_store_outputs(sqlite3_stmt* stmt, const sql_vars& outputs, const std::vector<int>& scales) {
+  return StoreCells(stmt, nullptr, sqlite3_column_count(stmt), outputs, scales);
 }
 
 int32_t sql_store_values(const std::vector<sqlite3_value*>& values, const sql_vars& outputs,
-                         const std::vector<std::string>& decltypes) {
-  int columns = static_cast<int>(values.size());
-  if (static_cast<int>(outputs.size()) > columns) {
-    return sql_set_error(SQL_ERR_HOST_COUNT,
-                         std::to_string(columns) + " columns, " + std::to_string(outputs.size()) + " variables");
-  }
-  for (size_t i = 0; i < outputs.size(); ++i) {
-    const host_variable& v = outputs[i];
-    sqlite3_value* val = values[i];
-    int32_t rc = 0;
-    switch (v.type) {
-      case SQL_CHAR: StoreChar(v, val); break;
-      case SQL_SMALLINT:
-      case SQL_INTEGER: rc = StoreInteger(v, val); break;
-      case SQL_DATE: {
-        host_variable as_int{SQL_INTEGER, v.data, 0};
-        rc = StoreInteger(as_int, val);
-        break;
-      }
-      case SQL_DECIMAL:
-        rc = StoreDecimal(v, val, i < decltypes.size() ? decltypes[i] : std::string());
-        break;
-    }
-    if (rc < 0) return rc;
-  }
-  return 0;
+                         const std::vector<int>& scales) {
+  return StoreCells(nullptr, &values, static_cast<int>(values.size()), outputs, scales);
 }

@@ -2,11 +2,16 @@
 
 #include "term/cp437.h"
 #include "term/key_decode.h"
+#include "term/line_drawing.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <climits>
 #include <clocale>
+#include <cwchar>
+#include <langinfo.h>
+#include <strings.h>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -83,6 +88,7 @@ void term_terminal_display::open() {
         start_color();
         wide_colours_ = COLORS >= 16 && COLOR_PAIRS > 256;
     }
+    choose_glyphs();
     const char* ss = tigetstr(const_cast<char*>("Ss"));
     // tmux takes the cursor-style control from its panes whatever TERM says inside
     // (its default TERM, "screen", does not list it) and passes it on to the outer terminal.
@@ -120,6 +126,28 @@ bool term_terminal_display::check_size(int rows, int cols) {
     size_ok_ = false;
     refresh();
     return false;
+}
+
+void term_terminal_display::choose_glyphs() {
+    const char* codeset = nl_langinfo(CODESET);
+    bool utf8 = codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0);
+    for (int code = 0; code < 256; ++code) {
+        wchar_t wc = wchar_t(term_cp437_unicode(uint8_t(code)));
+        glyph_[code] = wc;
+        glyph_attrs_[code] = 0;
+        if (utf8) continue;
+        // The line-drawing set is known only once the terminal is open (curses fills it
+        // from the terminal's description, with plain ASCII where the terminal has none).
+        if (char key = term_cp437_line_drawing(uint8_t(code))) {
+            chtype acs = NCURSES_ACS(key);
+            glyph_[code] = wchar_t(acs & A_CHARTEXT);
+            glyph_attrs_[code] = unsigned(acs & A_ATTRIBUTES);
+            continue;
+        }
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        if (std::wcrtomb(bytes, wc, &state) == static_cast<size_t>(-1)) glyph_[code] = L'?';
+    }
 }
 
 short term_terminal_display::colour_pair(uint8_t attr, unsigned* extra) {
@@ -191,9 +219,9 @@ void term_terminal_display::draw() {
             uint8_t attr = v.video_enabled ? cell[1] : 0;
             unsigned extra = 0;
             short pair = colour_pair(attr, &extra);
-            wchar_t wc[2] = {wchar_t(term_cp437_unicode(ch)), 0};
+            wchar_t wc[2] = {glyph_[ch], 0};
             cchar_t cc;
-            setcchar(&cc, wc, attr_t(extra), pair, nullptr);
+            setcchar(&cc, wc, attr_t(extra | glyph_attrs_[ch]), pair, nullptr);
             mvadd_wch(r, c, &cc);
         }
     }

@@ -30,6 +30,11 @@ private:
     bool check_size(int rows, int cols);
     void apply_cursor_shape(const pc_screen_view& v);
     short colour_pair(uint8_t attr, unsigned* extra);
+    // How each code page 437 character is written in the terminal's locale (set at open):
+    // its Unicode character where the locale writes UTF-8; elsewhere the terminal's own
+    // line-drawing character for frames, rules, blocks and arrows, the character itself
+    // when the locale has it, else "?".
+    void choose_glyphs();
     // Reads what the terminal has sent within timeout_ms (-1: wait) into in_; false on
     // end of input.
     bool read_input(int timeout_ms);
@@ -48,6 +53,8 @@ private:
     bool has_cursor_style_ = false;
     bool wide_colours_ = false;
     unsigned char pairs_made_[256 / 8 + 1] = {};
+    wchar_t glyph_[256] = {};
+    unsigned glyph_attrs_[256] = {};  // A_ALTCHARSET for a line-drawing character
     std::string in_;
     std::deque<uint16_t> keys_;
 };

@@ -13,7 +13,8 @@
 #             current directory); QZ_SOURCE_DIR, QZ_BIN_DIR and WORK are set
 #   check     optional: bash script run last in the work folder; it fails the case by
 #             exiting non-zero (database and file checks)
-# QZ_UPDATE_SCREENS=1 writes the screens the program made into expected instead.
+# QZ_UPDATE_SCREENS=1 writes the screens the program made into expected instead. Today's
+# date (mm/dd/yy) stands as MM/DD/YY in the screens.
 set -uo pipefail
 prog=$1
 case_dir=$(cd "$2" && pwd)
@@ -44,6 +45,9 @@ want_rc=0
 fail=0
 # A program stopped before its display opened (a bad key script) writes no screens.
 [ -f "$WORK/screen.out" ] || : > "$WORK/screen.out"
+# Today's date as the programs show it (a new note's date) is written MM/DD/YY in the
+# screens, so that expected screens hold on any day.
+sed -i "s#$(date +%m/%d/%y)#MM/DD/YY#g" "$WORK/screen.out"
 if [ "${QZ_UPDATE_SCREENS:-}" = 1 ]; then
   cp "$WORK/screen.out" "$case_dir/expected"
 elif ! diff -u "$case_dir/expected" "$WORK/screen.out"; then

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the display probe on the terminal display inside a detached tmux of 80x25, types
 # keys and checks what the pane shows: box characters, reverse video, the cursor
-# position, decoded keys, and a clean exit with the terminal given back.
+# position, decoded keys, and a clean exit with the terminal given back. In a locale
+# without UTF-8 the frames and arrows must still show, drawn with the terminal's own
+# line-drawing characters.
 set -uo pipefail
 prog=$1
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
@@ -11,16 +13,44 @@ tm() { timeout 10 tmux -L "$sock" -f /dev/null "$@"; }
 cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*"; echo "--- pane"; tm capture-pane -p -t probe 2>/dev/null; exit 1; }
+session=probe
+fail() { echo "FAIL: $*"; echo "--- pane"; tm capture-pane -p -t "$session" 2>/dev/null; exit 1; }
 
 # Waits until the pane shows the text (at most 10 s).
 wait_for() {
   for _ in $(seq 100); do
-    tm capture-pane -p -t probe 2>/dev/null | grep -qF -- "$1" && return 0
+    tm capture-pane -p -t "$session" 2>/dev/null | grep -qF -- "$1" && return 0
     sleep 0.1
   done
   return 1
 }
+
+# The pane as the user sees it: the characters of the terminal's line-drawing set (between
+# shift-out and shift-in, which may span lines) as the glyphs the terminal shows for them,
+# colours left out.
+seen_pane() {
+  tm capture-pane -p -e -t "$session" | perl -CS -Mutf8 -0777 -pe '
+    s/\e\[[0-9;]*m//g;
+    s{\x0e([^\x0f]*)\x0f?}{ my $t = $1; $t =~ tr/lqkxmjtuwvn\-.+,0/┌─┐│└┘├┤┬┴┼↑↓→←█/; $t }ge'
+}
+
+# Without UTF-8 in the locale: the same box and arrows, through the line-drawing set.
+for locale in C POSIX; do
+  session="probe_$locale"
+  tm new-session -d -s "$session" -x 80 -y 25 \
+    "env -u QZ_KEYS -u QZ_PC -u LANGUAGE LANG=$locale LC_ALL=$locale TERM=tmux-256color '$prog'; echo \$? > '$work/status_$locale'; sleep 30" \
+    || fail "tmux did not start"
+  wait_for "PROBE" || fail "the probe did not draw in the $locale locale"
+  pane=$(seen_pane)
+  grep -qF "┌────────┐" <<<"$pane" || fail "top of the box in the $locale locale"
+  grep -qF "│ PROBE  │" <<<"$pane" || fail "side of the box in the $locale locale"
+  grep -qF "└────────┘" <<<"$pane" || fail "bottom of the box in the $locale locale"
+  grep -qF "↑↓ arrows" <<<"$pane" || fail "arrows in the $locale locale"
+  tm send-keys -t "$session" q
+  for _ in $(seq 100); do [ -s "$work/status_$locale" ] && break; sleep 0.1; done
+  [ "$(cat "$work/status_$locale" 2>/dev/null)" = 0 ] || fail "the probe did not end well in the $locale locale"
+done
+session=probe
 
 # Waits until the pane's logged output holds the bytes (at most 5 s).
 wait_log() {

@@ -3,6 +3,7 @@
 
 TEST_F(FglScreenTest, PromptForCharAnswers) {
     opt_defer_interrupt();
+    constexpr uint16_t k_alt_x = 0x2D00, k_shift_f1 = 0x5400;  // keys the run-time has no code for
     struct Case {
         uint16_t key;
         const char* reply;  // what the variable holds afterwards
@@ -14,6 +15,13 @@ TEST_F(FglScreenTest, PromptForCharAnswers) {
         {k_enter, "", 0, false},            // Enter answers with nothing: NULL
         {k_esc, "?", scr_key_esc, false},   // the ON KEY leaves the variable as it was
         {k_ctrl_c, "", 0, true},            // interrupt
+        // every other key ends the prompt too, without a character: the variable stays
+        {k_f1, "?", 0, false},
+        {k_f10, "?", 0, false},
+        {k_up, "?", 0, false},
+        {k_down, "?", 0, false},
+        {k_alt_x, "?", 0, false},
+        {k_shift_f1, "?", 0, false},
     };
     for (const Case& c : cases) {
         scr_reset();
@@ -21,13 +29,17 @@ TEST_F(FglScreenTest, PromptForCharAnswers) {
         int_flag = 0;
         fgl_char<1> reply = "?";
         win_open("ask", 12, 16, 3, 50, {.border = true, .colour = scr_yellow, .prompt_line = scr_last()});
-        Keys({k_f1, k_down, c.key});  // keys without an ON KEY clause do not answer
+        Keys({c.key, 0x1579 /* y */});
         scr_prompt_result r = scr_prompt_char("", reply, {scr_key_esc});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.key, c.on_key) << c.key;
         EXPECT_EQ(r.interrupted, c.interrupted) << c.key;
         EXPECT_EQ(int_flag, c.interrupted ? 1 : 0) << c.key;
         EXPECT_STREQ(reply.c_str(), c.reply) << c.key;
+        // the key was taken whole: the next prompt gets the next key
+        fgl_char<1> next;
+        scr_prompt_char("", next);
+        EXPECT_STREQ(next.c_str(), "y") << c.key;
     }
 }
 

@@ -182,3 +182,30 @@ TEST_F(FglScreenTest, EmptyMessageBlanksTheWholeMessageLine) {
     EXPECT_EQ(Row(22), "");
     EXPECT_EQ(Attr(22, 79), 0x0E);  // blanked in the window's colour
 }
+
+// A message stands in one place at a time: written in the query window, it is gone when the
+// window comes back, though the clearing MESSAGE "" ran while the frame above was current.
+TEST_F(FglScreenTest, ClearingMessageClearsTheMessageTheUserSaw) {
+    opt_message_line(scr_last());
+    ASSERT_EQ(win_open("query", 2, 2, 21, 78, {.border = true, .colour = scr_yellow}), 0);
+    scr_message("Please wait while database is being searched . . .  ");
+    EXPECT_EQ(Row(22).substr(1, 29), "Please wait while database is");
+    ASSERT_EQ(win_open("frame", 2, 2, 23, 78, {.border = true, .message_line = scr_last(2)}), 0);
+    ASSERT_EQ(scr_message(""), 0);
+    ASSERT_EQ(win_current("query"), 0);
+    EXPECT_EQ(Row(22), "\xB3" + std::string(78, ' ') + "\xB3");
+
+    // A new message in another window takes the place of the old one; a window closed
+    // with its message standing leaves nothing behind to clear.
+    scr_message("one");
+    win_current("frame");
+    scr_message("two");
+    EXPECT_EQ(Row(22).substr(1, 3), "two");
+    win_current("query");
+    EXPECT_EQ(Row(22).substr(1, 3), "   ");
+    win_close("frame");
+    win_open("other", 5, 5, 3, 20);
+    scr_message("three");
+    win_close("other");
+    EXPECT_EQ(scr_message(""), 0);
+}

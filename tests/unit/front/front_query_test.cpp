@@ -1,7 +1,9 @@
 // The query module and the main-module services on the fixture archive: the hit table of a
 // search, the current document, the jukebox look-up and the audit trail's 4GL entry.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -15,6 +17,7 @@
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
 #include "fgl/rt_error.h"
+#include "fgl/scr_statements.h"
 #include "fgl/value_stack.h"
 #include "fgl/win_window.h"
 #include "fgl/scr_attr.h"
@@ -202,6 +205,54 @@ TEST_F(FrontQueryTest, AuditProblemsAreReportedOverTheScreen) {
         while (pc_key_waiting()) dos_con_getch();
     }
     EXPECT_EQ(Count(" select count ( * ) from audit_trail"), 0);
+}
+
+// Another program's write lock, held from a second connection: the display frees it the
+// first time the program lets it draw while it waits, and keeps the rows it was shown.
+struct LockHolderDisplay : pc_display {
+    sqlite3* other = nullptr;
+    std::vector<std::string> shown;  // screen row 1 at each drawing
+    uint16_t wait_key() override {
+        ADD_FAILURE() << "the program waited for a key";
+        return 0x3920;
+    }
+    bool peek_key(uint16_t*) override { return false; }
+    void sleep_ms(int) override {
+        shown.push_back(Row(1));
+        if (!other) return;
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        other = nullptr;
+    }
+};
+
+TEST_F(FrontQueryTest, AuditRecordWaitsOutALockAndLeavesTheScreenAsItWas) {
+    ASSERT_EQ(sql_execute_text(" delete from audit_trail"), 0);
+    scr_display_at(1, 1, "QUERY BY EXAMPLE HIT LIST");
+    pc_int10_call(0x0200, 0, 0, 0x0000);  // the console writes at the cursor: row 1
+    pc_screen_view v = pc_view();
+    std::vector<uint8_t> before(v.cells, v.cells + size_t(v.rows * v.cols * 2));
+
+    LockHolderDisplay display;
+    ASSERT_EQ(sqlite3_open_v2((std::string(*dir_) + "/tarvello.db").c_str(), &display.other,
+                              SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(display.other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    pc_set_display(&display);
+    sql_set_busy_timeout(100);
+    WriteAudit(2, 4, 7, "QZI01", "QZI01.001/1001");
+    sql_set_busy_timeout(5000);
+    pc_set_display(nullptr);
+
+    EXPECT_EQ(display.other, nullptr) << "the lock was never waited for";
+    ASSERT_EQ(display.shown.size(), 2u);
+    EXPECT_EQ(display.shown[0], "<audit trail: the database is locked by another program, waiting . . .>");
+    EXPECT_EQ(display.shown[1], "QUERY BY EXAMPLE HIT LIST");
+    v = pc_view();
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), v.cells)) << "the screen was not given back";
+    EXPECT_EQ(v.cursor_row, 0);
+    EXPECT_EQ(v.cursor_col, 0);
+    EXPECT_EQ(Count(" select count ( * ) from audit_trail where event_name = \"VIEW\""
+                    " and audit_text = \"QZI01.001/1001\""), 1);
 }
 
 TEST_F(FrontQueryTest, ViewDocumentWritesItsRecordWhateverTheMode) {

@@ -256,6 +256,24 @@ TEST_F(SqlClient, ErrorCodesAndNothingHalfApplied) {
   EXPECT_EQ(sql_execute_prepared("never"), SQL_ERR_NOT_DECLARED);
 }
 
+// The checks of a table are set up when the connection first writes it; one whose first
+// write was in a transaction that was rolled back still checks every later write.
+TEST_F(SqlClient, ColumnChecksHoldFromTheFirstWriteOnAndAfterARollback) {
+  Open(kSmallSchema);
+  Exec(" begin work");
+  Exec("insert into keyed values ( 'a' , 1 )");
+  Exec(" rollback work");
+  EXPECT_EQ(sql_execute_text("insert into keyed values ( 'toolong' , 3 )"), SQL_ERR_CHAR_TOO_LONG);
+  Exec(" begin work");
+  EXPECT_EQ(sql_execute_text("update keyed set v = 40000"), 0);  // no rows: nothing to check
+  EXPECT_EQ(sql_execute_text("insert into head values ( 0 , 'ARCH0001VOL' , 70000 )"), SQL_ERR_SMALLINT_RANGE);
+  Exec(" rollback work");
+  EXPECT_EQ(sql_execute_text("insert into head values ( 0 , 'ARCH0001VOL' , 70000 )"), SQL_ERR_SMALLINT_RANGE);
+  EXPECT_EQ(sql_execute_text("insert into doc ( application , app_seq , field02 ) values ( 'A' , 1 , 'sixsix' )"),
+            SQL_ERR_CHAR_TOO_LONG);
+  EXPECT_EQ(Count("keyed") + Count("head") + Count("doc"), 0);
+}
+
 TEST_F(SqlClient, LockPastTheTimeoutFailsCleanly) {
   Open(kSmallSchema);
   sqlite3* other = nullptr;

@@ -1,6 +1,11 @@
 #include "viewer_screen_fixture.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "dos/dos.h"
 #include "front/qzglobal.h"
@@ -8,10 +13,15 @@
 #include "screen/service_state.h"
 #include "screen/video_bios.h"
 #include "screen/window.h"
+#include "viewer/container_reader.h"
+#include "viewer/overlay_merge.h"
+#include "viewer/page_display.h"
 #include "viewer/viewer_state.h"
 
 uint16_t ViewerTestDisplay::wait_key() {
     screens.push_back(ScreenBytes());
+    states.push_back({viewer_display.view_col, viewer_display.view_row, viewer_doc.cur_page,
+                      viewer_display.page_step, CursorCol(), CursorRow()});
     if (keys.empty()) {
         ADD_FAILURE() << "the viewer waited for a key the test did not give";
         return 0x011B;
@@ -21,13 +31,29 @@ uint16_t ViewerTestDisplay::wait_key() {
     return k;
 }
 
-bool ViewerTestDisplay::peek_key(uint16_t*) { return false; }
+bool ViewerTestDisplay::peek_key(uint16_t* key) {
+    if (!keys_waiting || keys.empty()) return false;
+    *key = keys.front();
+    return true;
+}
+
+void ViewerTestDisplay::sleep_ms(int) {
+    std::vector<uint8_t> now = ScreenBytes();
+    if (paused.empty() || paused.back() != now) paused.push_back(now);
+}
 
 void ViewerTestDisplay::changed() {
     if (watch_paints) painted.push_back(ScreenBytes());
 }
 
 void ViewerScreenTest::SetUp() {
+    display.keys.clear();
+    display.screens.clear();
+    display.states.clear();
+    display.painted.clear();
+    display.paused.clear();
+    display.watch_paints = false;
+    display.keys_waiting = false;
     pc_set_display(&display);
     pc_reset(pc_config{});
     dos_init(nullptr);
@@ -97,6 +123,11 @@ std::vector<uint8_t> ScreenBytes() {
     return std::vector<uint8_t>(v.cells, v.cells + size_t(v.rows) * v.cols * 2);
 }
 
+Cell CellIn(const std::vector<uint8_t>& screen, int col, int row, int cols) {
+    size_t at = (size_t(row - 1) * size_t(cols) + size_t(col - 1)) * 2;
+    return {screen.at(at), screen.at(at + 1)};
+}
+
 Cell CellAt(int col, int row) {
     pc_screen_view v = pc_view();
     size_t at = (size_t(row - 1) * v.cols + size_t(col - 1)) * 2;
@@ -119,3 +150,59 @@ std::string RowAttrs(int row, int col, int n) {
 
 int CursorCol() { return pc_view().cursor_col + 1; }
 int CursorRow() { return pc_view().cursor_row + 1; }
+
+void ViewerDocumentTest::SetUp() {
+    ViewerScreenTest::SetUp();
+    char tmpl[] = "/tmp/qzviewer.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    std::string table = dir + "/qz-drives.conf";
+    std::ofstream(table) << "C: " << dir << "\n";
+    ASSERT_EQ(dos_init(table.c_str()), 0) << dos_last_error();
+}
+
+void ViewerDocumentTest::TearDown() {
+    ViewerScreenTest::TearDown();
+    std::filesystem::remove_all(dir);
+}
+
+void ViewerDocumentTest::WriteFile(const std::string& dos_name, const std::string& bytes) {
+    std::filesystem::path p = dir;
+    std::string rest = dos_name;
+    for (char& c : rest)
+        if (c == '\\') c = '/';
+    p /= rest.substr(rest[0] == '/' ? 1 : 0);
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string ViewerDocumentTest::Page(const std::string& tag, int lines) {
+    std::string s;
+    for (int i = 0; i < lines; ++i) s += tag + " LINE " + std::to_string(i) + "\n";
+    return s + "\f\n";
+}
+
+void ViewerDocumentTest::OpenDocument(const std::vector<std::string>& pages, int pages_indexed) {
+    std::string bytes;
+    for (const std::string& p : pages) bytes += p;
+    const std::string path = dir + "/DOC.ODT";
+    std::ofstream(path, std::ios::binary) << bytes;
+    ViewerDocument& d = viewer_doc;
+    d.doc_fp = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(d.doc_fp, nullptr);
+    const int n = pages_indexed > 0 ? pages_indexed : int(pages.size());
+    d.page_index[0] = 0;
+    int count = 1;
+    while (count < n) {
+        ReadPage();
+        ASSERT_EQ(service_state.abort_flag, 0);
+        d.page_index[count++] = std::ftell(d.doc_fp);
+        if (d.end_of_doc) break;
+    }
+    d.total_pages = count;
+    std::fseek(d.doc_fp, 0, SEEK_SET);
+    ReadPage();
+    d.cur_page = 1;
+    MergeOverlay();
+    ShowPage(viewer_display.view_col, viewer_display.view_row);
+}

@@ -22,11 +22,18 @@ public:
     std::deque<uint16_t> keys;
     std::vector<std::vector<uint8_t>> screens;
     bool watch_paints = false;
+    bool keys_waiting = false;  // the keys count as typed ahead for a program that looks
     std::vector<std::vector<uint8_t>> painted;
+    // The display state, the page on screen and the cursor at every key wait.
+    struct State { int16_t view_col, view_row; int32_t cur_page, page_step; int col, row; };
+    std::vector<State> states;
+    // The screen of every pause (a message that stays for some seconds), once however long.
+    std::vector<std::vector<uint8_t>> paused;
     uint16_t wait_key() override;
     bool peek_key(uint16_t* key) override;
     void changed() override;
-    void sleep_ms(int) override {}
+    void sleep_ms(int) override;
+    void Type(const std::string& text) { for (char c : text) keys.push_back(Ascii(c)); }
 };
 
 class ViewerScreenTest : public ::testing::Test {
@@ -47,8 +54,27 @@ public:
     static void UseWideMode(int rows, int cols);
 };
 
+// With an open document: a container written into a folder of its own that is drive C:,
+// indexed as the open sequence indexes it, page 1 read, merged and painted.
+class ViewerDocumentTest : public ViewerScreenTest {
+protected:
+    std::string dir;  // the host folder of drive C:
+    void SetUp() override;
+    void TearDown() override;
+
+public:
+    // Opens a container of these pages (each ends with a form feed line but the last,
+    // unless given) and indexes its first `pages` pages (all when 0).
+    void OpenDocument(const std::vector<std::string>& pages, int pages_indexed = 0);
+    // A page of lines "<tag> LINE <i>" for i from 0, ended by a form feed line.
+    static std::string Page(const std::string& tag, int lines);
+    // A file of drive C: (DOS path without the drive's folder).
+    void WriteFile(const std::string& dos_name, const std::string& bytes);
+};
+
 struct Cell { uint8_t ch, attr; };
 Cell CellAt(int col, int row);
+Cell CellIn(const std::vector<uint8_t>& screen, int col, int row, int cols = 80);
 // n characters of the visible row from col (to the end of the row when n is -1).
 std::string RowText(int row, int col = 1, int n = -1);
 std::string RowAttrs(int row, int col = 1, int n = -1);  // the attributes as characters

@@ -9,8 +9,8 @@
 
 #include "front/audit_trail.h"
 #include "front/qzglobal.h"
-#include "pc/pc.h"
 #include "screen/message_box.h"
+#include "screen/read_key.h"
 #include "viewer/container_reader.h"
 #include "viewer/disk_location.h"
 #include "viewer/viewer_state.h"
@@ -139,10 +139,10 @@ void SearchPages() {
         for (int i = 0; i < count; ++i) {
             if (LineHasPattern(page.line[i], pattern)) result = 1;
             // The keyboard is looked at after every line, so Esc stops a long search at once.
-            if (pc_key_waiting()) last_key = WaitConsoleKey();
+            if (KeyWaiting()) last_key = ReadKey();
             if (result == 1 || last_key == kEsc) break;
         }
-        if (pc_key_waiting()) last_key = WaitConsoleKey();
+        if (KeyWaiting()) last_key = ReadKey();
         if (result == 1 || last_key == kEsc || pages_read >= qz_doc.doc_pages ||
             std::feof(viewer_doc.doc_fp))
             break;

@@ -143,10 +143,12 @@ protected:
 // all stand between remembered page starts.
 TEST_F(SearchDocumentTest, RememberedPageStartsFindWhatTheContainerHolds) {
     const std::vector<std::string> files = {"FEB92", "JAN92", "C0101", "C0102", "C0301", "I1601"};
+    size_t searched = 0;
     for (const fx_container& c : fx_archive_data().containers) {
         bool wanted = false;
         for (const std::string& f : files) wanted = wanted || c.od_file == f;
         if (!wanted) continue;
+        ++searched;
         std::vector<int> offsets;
         int offset = 1;
         for (const fx_doc& d : c.docs) {
@@ -161,6 +163,62 @@ TEST_F(SearchDocumentTest, RememberedPageStartsFindWhatTheContainerHolds) {
                     << c.od_file << ": date of document " << want + 1 << " in document " << at + 1;
             }
         }
+    }
+    EXPECT_EQ(searched, files.size());
+}
+
+// Header lines that the page reader splits otherwise than the header test reads them (a
+// form feed in the follower, a line longer than a stored line, a blank run's count that is a
+// line feed): within a pass each document is found exactly as from the container's start.
+TEST_F(SearchDocumentTest, OddHeadersFindWhatASearchFromTheStartFinds) {
+    struct Odd {
+        const char* what;
+        std::string header, follower;
+        bool compressed;
+    } odds[] = {
+        {"form feed in the follower", "QZI01|1|1|Q|19920101", "LOADED \f HERE", false},
+        {"long header line", "QZI01|1|1|Q|" + std::string(200, 'H'), "LOADED", false},
+        {"count byte 10 in the follower", "QZI01|1|1|Q|19920101", std::string("A\0\nB", 4), true},
+    };
+    std::filesystem::create_directories(*dir_ + "/d/ODD");
+    for (const Odd& o : odds) {
+        std::vector<fx_odt_document> docs(4);
+        for (int d = 0; d < 4; ++d) {
+            if (d % 2 == 0) {
+                docs[size_t(d)].header = o.header;
+                docs[size_t(d)].header_follower = o.follower;
+            }
+            for (int p = 1; p <= 2; ++p)
+                docs[size_t(d)].pages.push_back({"DOC" + std::to_string(d) + " PAGE" + std::to_string(p), "text"});
+        }
+        std::string bytes = fx_encode_odt(docs, o.compressed, true);
+        std::FILE* f = std::fopen((*dir_ + "/d/ODD/ODD.ODT").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        auto search = [&](int offset, const std::string& text) {
+            fgl_char_assign(qz_doc.doc_label, 11, "ARCH0001VOL");
+            fgl_char_assign(qz_doc.doc_path, 64, "\\ODD\\ODD");
+            qz_doc.doc_offset = int16_t(offset);
+            qz_doc.doc_pages = 2;
+            fgl_char_assign(qz_doc.jukebox_drive, 1, "0");
+            qz_doc.jflag = 0;
+            fgl_char_assign(qz_app.pages_compressed, 1, o.compressed ? "Y" : "N");
+            return Search(text);
+        };
+        std::vector<int16_t> fresh, pass;
+        for (int offset = 1; offset <= 9; ++offset)
+            for (int d = 0; d < 4; ++d) {
+                StartTextSearchPass();
+                fresh.push_back(search(offset, "DOC" + std::to_string(d) + " "));
+            }
+        StartTextSearchPass();
+        for (int offset = 1; offset <= 9; ++offset)
+            for (int d = 0; d < 4; ++d) pass.push_back(search(offset, "DOC" + std::to_string(d) + " "));
+        EXPECT_EQ(pass, fresh) << o.what;
+        int found = 0;
+        for (int16_t r : fresh) found += r == 1;
+        EXPECT_GE(found, 4) << o.what;
     }
 }
 

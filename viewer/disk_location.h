@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Finds the disk of doc_label and sets doc_drive and doc_volume; asks for the disk while it
 // is absent (Enter searches again, Esc gives up and sets the abort flag).
@@ -26,3 +27,18 @@ int16_t IsMultiUser();
 // The short open sequence of the image view and the text search in one hit document:
 // abort flag cleared, colours, critical-error handler, screen set-up, disk check.
 void PrepareDiskAccess();
+
+// Labels are equal when they differ only in trailing blanks: DOS reports a short label
+// without the blanks that pad it in the document table.
+bool SameLabel(const std::string& a, const std::string& b);
+
+// 1 when the current document's disk is in a jukebox (jukebox_drive a letter, either case).
+bool IsJukeboxDisk();
+
+// The folder of a label on a jukebox drive: the first 8 characters, "." and characters 9 to
+// 11, without their trailing blanks (and without "." when the last three are blank).
+std::string JukeboxFolder(const char* label);
+
+// The full DOS path of path (which starts with a backslash) on the disk found: doc_drive,
+// for a jukebox disk the label folder of doc_volume, then path.
+std::string PathOnDisk(const char* path);

@@ -17,7 +17,9 @@
 #include "viewer/marked_block.h"
 #include "viewer/overlay_merge.h"
 #include "viewer/page_display.h"
+#include "viewer/page_output.h"
 #include "viewer/page_seek.h"
+#include "viewer/print_menu.h"
 #include "viewer/screen_setup.h"
 #include "viewer/viewer_help.h"
 #include "viewer/viewer_state.h"
@@ -231,6 +233,8 @@ After ExtendedKey(int16_t scan, KeyContext& k) {
         k.done = true;
         break;
     case kF4:
+        PrintMenu();
+        Redraw();
         break;
     case kF5:
         break;
@@ -248,6 +252,9 @@ After ExtendedKey(int16_t scan, KeyContext& k) {
         Redraw();
         break;
     case kAltP:
+        viewer_print.print_line_only = 1;
+        PrintPages(kPrintToDevice);
+        Redraw();
         break;
     case kHome:
         ApplyCursorMode();

@@ -1,0 +1,21 @@
+// The local cache of multi-user installations: one container file, CACHE.FIL, in the cache
+// folder (QZ_CACHE, else \QZ), and CACHE.DIR, whose first line is the source path of that
+// file and whose second line is the label of the disk it came from.
+//
+// A new copy is made under a temporary name and takes the place of CACHE.FIL only when it
+// is complete; CACHE.DIR is written after that. So an interrupted or failed copy leaves the
+// previous entry whole, and CACHE.DIR never names a file that CACHE.FIL does not hold.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct LocalCacheState {
+    // The copy into the cache (CopyFile); tests replace it to make a copy fail part-way.
+    int16_t (*copy_file)(const char* source, const char* destination) = nullptr;
+};
+extern LocalCacheState local_cache;
+void ResetLocalCache();
+
+// The cache folder as configured: QZ_CACHE, or \QZ when it is unset or empty.
+std::string CacheFolder();

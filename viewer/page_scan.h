@@ -1,0 +1,22 @@
+// Finding where pages end without storing their lines: the page index is built from the
+// page ends alone, so the loading need not copy every line of a long document as ReadPage
+// does. The rules are ReadPage's to the byte (stored lines of at most 160 characters, the
+// form feed anywhere in a stored line, the plain form's NUL that ends a line's text, the
+// compressed form's blank runs whose count byte is never a line end).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct PageScanResult {
+    size_t length = 0;       // bytes of the page
+    bool end_of_doc = false; // the page ends at the end of the file
+    bool found = true;       // false: the page needs ReadPage (it reaches a 100th stored
+                             // line, or runs past the bytes given)
+};
+
+// Scans the page that starts at data[0]. The n bytes given hold the whole page, or reach
+// the end of the file (at_end). A page takes at most kMaxPageScanBytes bytes.
+PageScanResult ScanPage(const uint8_t* data, size_t n, bool at_end, bool compressed);
+
+constexpr size_t kMaxPageScanBytes = 100 * 2 * 160;

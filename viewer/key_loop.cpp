@@ -15,6 +15,7 @@
 #include "viewer/document_search.h"
 #include "viewer/graphic_view.h"
 #include "viewer/marked_block.h"
+#include "viewer/notes_menu.h"
 #include "viewer/overlay_merge.h"
 #include "viewer/page_display.h"
 #include "viewer/page_output.h"
@@ -237,6 +238,8 @@ After ExtendedKey(int16_t scan, KeyContext& k) {
         Redraw();
         break;
     case kF5:
+        NotesMenu();
+        Redraw();
         break;
     case kF6:
         SearchInDocument();

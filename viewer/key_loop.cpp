@@ -15,9 +15,12 @@
 #include "viewer/document_search.h"
 #include "viewer/graphic_view.h"
 #include "viewer/marked_block.h"
+#include "viewer/notes_menu.h"
 #include "viewer/overlay_merge.h"
 #include "viewer/page_display.h"
+#include "viewer/page_output.h"
 #include "viewer/page_seek.h"
+#include "viewer/print_menu.h"
 #include "viewer/screen_setup.h"
 #include "viewer/viewer_help.h"
 #include "viewer/viewer_state.h"
@@ -231,8 +234,12 @@ After ExtendedKey(int16_t scan, KeyContext& k) {
         k.done = true;
         break;
     case kF4:
+        PrintMenu();
+        Redraw();
         break;
     case kF5:
+        NotesMenu();
+        Redraw();
         break;
     case kF6:
         SearchInDocument();
@@ -248,6 +255,9 @@ After ExtendedKey(int16_t scan, KeyContext& k) {
         Redraw();
         break;
     case kAltP:
+        viewer_print.print_line_only = 1;
+        PrintPages(kPrintToDevice);
+        Redraw();
         break;
     case kHome:
         ApplyCursorMode();

@@ -8,7 +8,6 @@
 #include "dos/dos.h"
 #include "front/audit_trail.h"
 #include "front/qzglobal.h"
-#include "pc/pc.h"
 #include "screen/message_box.h"
 #include "screen/read_key.h"
 #include "screen/screen_state.h"
@@ -25,13 +24,6 @@ namespace {
 constexpr int16_t kKeyEsc = 27;
 
 ViewerPrint& P = viewer_print;
-
-bool KeyWaiting() {
-    pc_regs r;
-    r.set_ah(0x01);
-    pc_int16(r);
-    return !r.zf;
-}
 
 // After each page line: a waiting key is read; true when it was Esc.
 bool EscPressed() {

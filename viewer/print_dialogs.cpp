@@ -14,11 +14,9 @@
 #include "screen/screen_state.h"
 #include "screen/window.h"
 #include "sql/sql.h"
+#include "viewer/document_search.h"
 #include "viewer/printer_config.h"
 #include "viewer/viewer_state.h"
-
-// The lists' notice "No more records in that direction" on the window's last row.
-void ShowListEndMessage();
 
 PrinterPickList printer_pick;
 

@@ -13,6 +13,13 @@ int ViewGraphicDocument(int nargs);
 // The external image viewer on the current document.
 int ViewImageDocument(int nargs);
 
+// The batch run: the print menu's batch form, which leaves the chosen action in
+// batch_choice (0 when the user left it with Esc) ...
+int ShowBatchMenu(int nargs);
+// ... and that action on the current document: print its notes (52), view it (53), print it
+// (54) or print it through the graphic print tool (57).
+int ProcessBatchDocument(int nargs);
+
 // Adds a note to the current document: text as it stands (the audit trail's print and fax
 // notes), or, for a null text, the note the user types in the notes window.
 void AddNote(const char* text);

@@ -1,127 +1,108 @@
-// Runs the query hit list of QZI01QBE headless over a search of 100,000 hits (or the count
-// given) and prints the time to the first page, the time per PgDn and per End, and the peak
-// resident memory of the program.
-//
-// The keys go straight into the emulated keyboard: a list left at once with Esc gives the
-// time to the first page (with the end steps); lists that page down with PgDn, or press End
-// again and again, before Esc give the cost of each key. The archive is built
-// in a child process, so its loader does not count towards the memory figure.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
+// Paging in the query hit list of QZI01QBE, inside one open list over 100,000 and over
+// 1,000,000 hits: the work of each PgDn and of each End, against the bare SQLite work of
+// a page, a keyed read of its 15 rows from a hit table of the same rows. Prints the medians
+// of several lists (each the median of its keys) and their ratios, and the peak memory.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <vector>
 
-#include "archive_builder.h"
-#include "dos/dos.h"
+#include "bench_support.h"
 #include "fgl/fgl_call.h"
-#include "fgl/fgl_char.h"
 #include "front/hit_list.h"
 #include "front/query_module.h"
 #include "front/qzglobal.h"
-#include "pc/pc.h"
 #include "sql/sql.h"
 
 namespace {
 
-constexpr uint16_t kEsc = 0x011B;
-constexpr uint16_t kPgDn = 0x5100;
-constexpr uint16_t kEnd = 0x4F00;
+const char* const kWhere = "(qzi01.field01 >= 100000)";
+constexpr int kKeys = 200;  // PgDn presses, then as many End presses, in each list
+constexpr int kRuns = 7;
 
-long PeakKib() {
-    struct rusage ru;
-    getrusage(RUSAGE_SELF, &ru);
-    return ru.ru_maxrss;
-}
-
-bool BuildArchive(const std::string& dir, long rows) {
-    pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        fx_options opt;
-        opt.dir = dir;
-        opt.install_dir = QZ_INSTALL_DIR;
-        opt.rows = rows;
-        std::string err;
-        int rc = fx_build_archive(opt, err);
-        if (rc != 0) std::fprintf(stderr, "fixture: %s\n", err.c_str());
-        _exit(rc == 0 ? 0 : 1);
+// The bare work of one page: 15 rows read by row id, every column.
+double BarePage(sqlite3_stmt* by_id, int64_t first, int64_t rows) {
+    double t0 = bench_now();
+    for (int64_t i = 0; i < 15; ++i) {
+        sqlite3_bind_int64(by_id, 1, (first + i) % rows + 1);
+        bench_read_rows(by_id);
+        sqlite3_reset(by_id);
     }
-    int st = 0;
-    waitpid(pid, &st, 0);
-    return WIFEXITED(st) && WEXITSTATUS(st) == 0;
+    return bench_now() - t0;
 }
 
-// One hit list over the search's hits with the keys given; its wall time in seconds.
-double RunHitList(uint16_t key, int presses) {
-    for (int i = 0; i < presses; ++i) pc_key_push(key);
-    pc_key_push(kEsc);
-    auto t0 = std::chrono::steady_clock::now();
-    fgl_call_void(HitList);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+int Run(long rows) {
+    std::string dir = bench_build_archive(rows);
+    if (dir.empty() || !bench_start_program(dir, kWhere)) return 1;
+    if (!fgl_call<int32_t>(SelectHits)) {
+        std::fprintf(stderr, "the search found too few hits\n");
+        return 1;
+    }
+    const int64_t hits = qz_query.hit_count;
+
+    std::vector<double> first_pages, pgdn, end, bare;
+    long peak = 0;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* by_id = nullptr;
+    for (int run = 0; run < kRuns; ++run) {
+        std::vector<uint16_t> keys(kKeys, bench_key_pgdn);
+        keys.insert(keys.end(), kKeys, bench_key_end);
+        bench_key_clock clock(keys);
+        pc_set_display(&clock);
+        double t0 = bench_now();
+        fgl_call_void(HitList);
+        pc_set_display(nullptr);
+        first_pages.push_back(clock.asked.at(0) - t0);
+        pgdn.push_back(clock.median_key(0, kKeys));
+        end.push_back(clock.median_key(kKeys, 2 * kKeys));
+        if (run == 0) {
+            // The program's own peak, before the bare side builds its copy of the hits.
+            peak = bench_peak_kib();
+            db = bench_open_bare(dir);
+            std::string copy = std::string("PRAGMA temp.secure_delete = OFF;"
+                                           " CREATE TEMP TABLE hittable AS SELECT * FROM qzi01 WHERE ") +
+                               kWhere + " AND qzi01.app_seq = 1";
+            if (!db || !bench_exec(db, copy.c_str()) ||
+                sqlite3_prepare_v2(db, "SELECT rowid, * FROM hittable WHERE rowid = ?1", -1, &by_id, nullptr) !=
+                    SQLITE_OK) {
+                return 1;
+            }
+        }
+        std::vector<double> pages;
+        for (int p = 0; p < kKeys; ++p) pages.push_back(BarePage(by_id, int64_t(p + 1) * 15, hits));
+        bare.push_back(bench_median(pages));
+    }
+    double b = bench_median(bare);
+    std::printf("hit list over %lld hits (medians of %d lists of %d PgDn and %d End)\n", (long long)hits, kRuns, kKeys,
+                kKeys);
+    std::printf("  first page of the list        %9.2f ms\n", bench_median(first_pages) * 1e3);
+    std::printf("  bare keyed read of 15 rows    %9.4f ms\n", b * 1e3);
+    std::printf("  per PgDn                      %9.4f ms  %5.2f x bare\n", bench_median(pgdn) * 1e3,
+                bench_median(pgdn) / b);
+    std::printf("  per End                       %9.4f ms  %5.2f x bare\n", bench_median(end) * 1e3,
+                bench_median(end) / b);
+    std::printf("  peak memory of the program    %9ld KiB\n", peak);
+
+    sqlite3_finalize(by_id);
+    sqlite3_close(db);
+    sql_execute_text(" drop table hittable");
+    sql_close_database();
+    bench_remove_archive(dir);
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    long rows = argc > 1 ? std::atol(argv[1]) : 100000;
-    if (rows < 16) {
-        std::fprintf(stderr, "usage: bench_hit_list [rows >= 16]\n");
-        return 2;
+    std::vector<long> counts;
+    for (int i = 1; i < argc; ++i) counts.push_back(std::atol(argv[i]));
+    if (counts.empty()) counts = {100000, 1000000};
+    for (long rows : counts) {
+        if (rows < 3100) {
+            std::fprintf(stderr, "usage: bench_hit_list [hits >= 3100 ...]\n");
+            return 2;
+        }
+        if (Run(rows) != 0) return 1;
     }
-    namespace fs = std::filesystem;
-    std::string dir = fs::temp_directory_path() / ("qz_hit_list_bench_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    if (!BuildArchive(dir, rows)) return 1;
-
-    setenv("DBPATH", dir.c_str(), 1);
-    setenv("DBDATE", "MDY2/", 1);
-    setenv("QZ_D", "C", 1);
-    if (dos_init((dir + "/qz-drives.conf").c_str()) != 0) {
-        std::fprintf(stderr, "%s\n", dos_last_error());
-        return 1;
-    }
-    QzResetGlobals();
-    if (sql_execute_text(" database tarvello") != 0) {
-        std::fprintf(stderr, "%s\n", sql_comm_area.message.c_str());
-        return 1;
-    }
-    fgl_char_assign(qz_app.cur_application, 12, "QZI01");
-    qz_app.cur_app_seq = 1;
-    fgl_call_void(LoadFieldHeadings);
-    fgl_char_assign(qz_query.where_clause, 200, "(qzi01.field01 >= 100000)");
-    long before = PeakKib();
-    auto t0 = std::chrono::steady_clock::now();
-    fgl_call_void(SelectHits);
-    double search = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-
-    // Each figure is the best of a few runs; a key's cost is the difference between lists
-    // with few and with many presses, so the opening and closing of the list cancel out.
-    auto best = [](uint16_t key, int presses) {
-        double t = 1e9;
-        for (int run = 0; run < 3; ++run) t = std::min(t, RunHitList(key, presses));
-        return t;
-    };
-    const int few = 10, many = 410;
-    double first = best(kEsc, 0);
-    double per_pgdn = (best(kPgDn, many) - best(kPgDn, few)) / (many - few);
-    double per_end = (best(kEnd, many) - best(kEnd, few)) / (many - few);
-
-    std::printf("hit list over %d hits\n", int(qz_query.hit_count));
-    std::printf("  search into the hit table    %8.1f ms\n", search * 1e3);
-    std::printf("  first page (and Esc)         %8.2f ms\n", first * 1e3);
-    std::printf("  per PgDn                     %8.3f ms\n", per_pgdn * 1e3);
-    std::printf("  per End                      %8.3f ms\n", per_end * 1e3);
-    std::printf("  peak memory                  %8ld KiB (%ld KiB before the search)\n", PeakKib(),
-                before);
-
-    sql_execute_text(" drop table hittable");
-    sql_close_database();
-    fs::remove_all(dir);
     return 0;
 }

@@ -34,7 +34,7 @@ struct sql_cursor_state {
   std::vector<int64_t> rowids;       // its row ids in cursor order
   sqlite3_stmt* fetch_kept = nullptr;  // reads one row, by id, from the kept table
   int64_t changes_at_open = 0;       // the connection's change count once the cursor was open
-  bool source_dropped = false;       // every row is in the kept table
+  bool all_kept = false;             // every row is in the kept table
 };
 
 // One instance: the open database with its cursors and prepared statements.
@@ -77,8 +77,9 @@ int32_t sql_keyed_open(sql_cursor_state& c, const std::string& select, const sql
 // caller resets after use, else SQLITE_DONE or an engine error.
 int sql_keyed_step(sql_cursor_state& c, int64_t position, sqlite3_stmt** row);
 void sql_keyed_release(sql_cursor_state& c);
-// Before `table` is dropped: the keyed cursors over it take every row into their kept tables.
-int32_t sql_keyed_before_drop(const std::string& table);
+// Before `table` is dropped or all its rows change: the keyed cursors over it take every
+// row into their kept tables and read only from there.
+int32_t sql_keyed_keep_all(const std::string& table);
 
 // Values (sql_values.cpp). Both return 0 or a negative code with the message set.
 int32_t sql_bind_inputs(sqlite3_stmt* stmt, const sql_vars& inputs);

@@ -14,6 +14,7 @@
 
 #include "sql/sql_client_state.h"
 #include "sql/sql_matches.h"
+#include "sql/sql_row_order.h"
 
 sql_client_state sql_client;
 
@@ -266,7 +267,8 @@ int32_t sql_open_database(const std::string& name) {
     return sql_set_result(SQL_ERR_NO_DATABASE, "Database " + found + " is empty: an empty file is no database.");
   }
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(found.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  // One thread uses the connection: no mutex around each engine call (a fetch makes dozens).
+  int rc = sqlite3_open_v2(found.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);
@@ -293,6 +295,7 @@ int32_t sql_open_database(const std::string& name) {
   sqlite3_create_function(db, "match", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, MatchFunction, nullptr, nullptr);
   sqlite3_create_function(db, "match", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, MatchFunction, nullptr, nullptr);
   sqlite3_create_function(db, "qz_coltype", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, ColtypeFunction, nullptr, nullptr);
+  sql_register_row_keys(db);
   sqlite3_create_function(db, "qz_collength", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, CollengthFunction, nullptr, nullptr);
   // Temporary tables (the hit table and cursor snapshots) live in a file, so memory stays
   // flat however many hits there are, and are dropped without overwriting their pages.

@@ -5,8 +5,8 @@
 // The snapshot holds because a temporary table can only be changed by this connection:
 // while the cursor is open, triggers copy each row that is about to be updated or
 // deleted, as it was, into the cursor's kept table, and a fetch reads a row from there
-// first once anything has changed. Before the table is dropped, the rest of its rows go
-// there too.
+// first once anything has changed. Before the table is dropped, or a statement changes
+// every row, all its rows go there at once and the triggers go away.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -19,6 +19,11 @@ namespace {
 std::string KeptTable(const sql_cursor_state& c) { return "qz_kept_" + std::to_string(c.serial); }
 std::string KeepTrigger(const sql_cursor_state& c, const char* event) {
   return "qz_keep_" + std::to_string(c.serial) + "_" + event;
+}
+
+std::string DropTriggers(const sql_cursor_state& c) {
+  return "DROP TRIGGER IF EXISTS temp." + KeepTrigger(c, "UPDATE") + "; DROP TRIGGER IF EXISTS temp." +
+         KeepTrigger(c, "DELETE") + ";";
 }
 
 int Exec(const std::string& sql) { return sqlite3_exec(sql_client.db, sql.c_str(), nullptr, nullptr, nullptr); }
@@ -108,12 +113,15 @@ bool ReadRowIds(const std::string& id, const std::string& from_where, const sql_
     descending.push_back(term.descending);
   }
   if (plain) {
-    sqlite3_stmt* st = PrepareBound("SELECT " + id + keys + from_where, inputs);
+    // The declared types of the key columns first: text keys go to the engine at once.
+    sqlite3_stmt* st = PrepareBound("SELECT " + keys.substr(2) + from_where + " LIMIT 0", inputs);
     bool numeric = st != nullptr;
-    for (int i = 1; st && i < sqlite3_column_count(st); ++i) {
+    for (int i = 0; st && i < sqlite3_column_count(st); ++i) {
       numeric = numeric && NumericAffinity(sqlite3_column_decltype(st, i));
     }
-    bool sorted = numeric && sql_sort_row_ids(st, descending, expected, ids);
+    sqlite3_finalize(st);
+    st = numeric ? PrepareBound("SELECT qz_row_keys(" + id + keys + ")" + from_where, inputs) : nullptr;
+    bool sorted = st && sql_sort_row_ids(st, descending, expected, ids);
     sqlite3_finalize(st);
     if (sorted) return true;
     ids.clear();
@@ -180,7 +188,7 @@ int32_t sql_keyed_open(sql_cursor_state& c, const std::string& select, const sql
   c.keyed = true;
   c.open = true;
   c.source = sql_lower(parts.table);
-  c.source_dropped = false;
+  c.all_kept = false;
   c.rowids = std::move(ids);
   c.row_count = static_cast<int64_t>(c.rowids.size());
   c.changes_at_open = sqlite3_total_changes64(sql_client.db);
@@ -190,11 +198,11 @@ int32_t sql_keyed_open(sql_cursor_state& c, const std::string& select, const sql
 int sql_keyed_step(sql_cursor_state& c, int64_t position, sqlite3_stmt** row) {
   int64_t id = c.rowids[static_cast<size_t>(position - 1)];
   // Nothing can be in the kept table before the connection has changed a row.
-  if (c.source_dropped || sqlite3_total_changes64(sql_client.db) != c.changes_at_open) {
+  if (c.all_kept || sqlite3_total_changes64(sql_client.db) != c.changes_at_open) {
     sqlite3_bind_int64(c.fetch_kept, 1, id);
     int r = sqlite3_step(c.fetch_kept);
     *row = c.fetch_kept;
-    if (r != SQLITE_DONE || c.source_dropped) return r;
+    if (r != SQLITE_DONE || c.all_kept) return r;
     sqlite3_reset(c.fetch_kept);
   }
   *row = c.fetch;
@@ -206,25 +214,25 @@ void sql_keyed_release(sql_cursor_state& c) {
   Finalize(c.fetch);
   Finalize(c.fetch_kept);
   if (c.open && sql_client.db) {
-    Exec("DROP TRIGGER IF EXISTS temp." + KeepTrigger(c, "UPDATE") + "; DROP TRIGGER IF EXISTS temp." +
-         KeepTrigger(c, "DELETE") + "; DROP TABLE IF EXISTS temp." + KeptTable(c));
+    Exec(DropTriggers(c) + " DROP TABLE IF EXISTS temp." + KeptTable(c));
   }
   std::vector<int64_t>().swap(c.rowids);
   c.source.clear();
-  c.source_dropped = false;
+  c.all_kept = false;
 }
 
-int32_t sql_keyed_before_drop(const std::string& table) {
+int32_t sql_keyed_keep_all(const std::string& table) {
   const std::string name = sql_lower(table);
   for (auto& [cursor_name, c] : sql_client.cursors) {
-    if (!c.open || !c.keyed || c.source_dropped || c.source != name) continue;
+    if (!c.open || !c.keyed || c.all_kept || c.source != name) continue;
     TableShape shape;
     if (!ReadShape(table, shape)) continue;
     int r = Exec("INSERT OR IGNORE INTO temp." + KeptTable(c) + " (" + ColumnList(shape, "") + ") SELECT " +
                  ColumnList(shape, "") + " FROM temp." + sql_quoted_name(table));
+    if (r == SQLITE_OK) r = Exec(DropTriggers(c));
     if (r != SQLITE_OK) return sql_engine_error(r, SQL_OP_TABLE);
     Finalize(c.fetch);
-    c.source_dropped = true;
+    c.all_kept = true;
   }
   return 0;
 }

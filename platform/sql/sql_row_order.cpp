@@ -18,6 +18,23 @@ uint64_t NumberKey(double d) {
   return (bits & kSign) ? ~bits : bits | kSign;
 }
 
+// The key of one value; false for a value this sort does not order.
+bool ValueKey(sqlite3_value* v, bool descending, uint64_t& key) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: key = 0; break;
+    case SQLITE_INTEGER: {
+      int64_t i = sqlite3_value_int64(v);
+      if (i > kExactInDouble || i < -kExactInDouble) return false;
+      key = NumberKey(static_cast<double>(i));
+      break;
+    }
+    case SQLITE_FLOAT: key = NumberKey(sqlite3_value_double(v)); break;
+    default: return false;
+  }
+  if (descending) key = ~key;
+  return true;
+}
+
 template <size_t Terms>
 struct Row {
   std::array<uint64_t, Terms> key;
@@ -28,46 +45,64 @@ struct Row {
   }
 };
 
+// The rows being collected by the running statement, one at a time.
+struct KeySink {
+  bool (*add)(KeySink& sink, sqlite3_value** argv) = nullptr;
+  const std::vector<bool>* descending = nullptr;
+};
+KeySink* collecting = nullptr;
+
+template <size_t Terms>
+struct RowSink : KeySink {
+  std::vector<Row<Terms>> rows;
+  static bool Add(KeySink& sink, sqlite3_value** argv) {
+    auto& self = static_cast<RowSink&>(sink);
+    Row<Terms> row;
+    row.id = sqlite3_value_int64(argv[0]);
+    // Equal keys keep the order the rows were read, which is row id order for a scan.
+    if (!self.rows.empty() && row.id <= self.rows.back().id) return false;
+    for (size_t t = 0; t < Terms; ++t) {
+      if (!ValueKey(argv[t + 1], (*self.descending)[t], row.key[t])) return false;
+    }
+    self.rows.push_back(row);
+    return true;
+  }
+};
+
+void RowKeysStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (!collecting || argc != static_cast<int>(collecting->descending->size()) + 1 || !collecting->add(*collecting, argv)) {
+    sqlite3_result_error(ctx, "qz_row_keys: keys this sort does not order", -1);
+  }
+}
+
+void RowKeysFinal(sqlite3_context* ctx) { sqlite3_result_null(ctx); }
+
 template <size_t Terms>
 bool Sort(sqlite3_stmt* st, const std::vector<bool>& descending, size_t expected_rows, std::vector<int64_t>& ids) {
-  std::vector<Row<Terms>> rows;
-  rows.reserve(expected_rows);
-  int r;
-  while ((r = sqlite3_step(st)) == SQLITE_ROW) {
-    Row<Terms> row;
-    row.id = sqlite3_column_int64(st, 0);
-    // Equal keys keep the order the rows were read, which is row id order for a scan.
-    if (!rows.empty() && row.id <= rows.back().id) return false;
-    for (size_t t = 0; t < Terms; ++t) {
-      int col = static_cast<int>(t) + 1;
-      uint64_t key = 0;
-      switch (sqlite3_column_type(st, col)) {
-        case SQLITE_NULL: break;
-        case SQLITE_INTEGER: {
-          int64_t v = sqlite3_column_int64(st, col);
-          if (v > kExactInDouble || v < -kExactInDouble) return false;
-          key = NumberKey(static_cast<double>(v));
-          break;
-        }
-        case SQLITE_FLOAT: key = NumberKey(sqlite3_column_double(st, col)); break;
-        default: return false;
-      }
-      row.key[t] = descending[t] ? ~key : key;
-    }
-    rows.push_back(row);
-  }
-  if (r != SQLITE_DONE) return false;
-  std::sort(rows.begin(), rows.end());
+  RowSink<Terms> sink;
+  sink.add = &RowSink<Terms>::Add;
+  sink.descending = &descending;
+  sink.rows.reserve(expected_rows);
+  collecting = &sink;
+  int r = sqlite3_step(st);
+  collecting = nullptr;
+  if (r != SQLITE_ROW) return false;
+  // A hit table is often filled through an index on the list's first column, in order.
+  if (!std::is_sorted(sink.rows.begin(), sink.rows.end())) std::sort(sink.rows.begin(), sink.rows.end());
   ids.clear();
-  ids.reserve(rows.size());
-  for (const Row<Terms>& row : rows) ids.push_back(row.id);
+  ids.reserve(sink.rows.size());
+  for (const Row<Terms>& row : sink.rows) ids.push_back(row.id);
   return true;
 }
 
 }  // namespace
 
+void sql_register_row_keys(sqlite3* db) {
+  sqlite3_create_function(db, "qz_row_keys", -1, SQLITE_UTF8, nullptr, nullptr, RowKeysStep, RowKeysFinal);
+}
+
 bool sql_sort_row_ids(sqlite3_stmt* st, const std::vector<bool>& descending, size_t expected_rows,
-                     std::vector<int64_t>& ids) {
+                      std::vector<int64_t>& ids) {
   switch (descending.size()) {
     case 1: return Sort<1>(st, descending, expected_rows, ids);
     case 2: return Sort<2>(st, descending, expected_rows, ids);

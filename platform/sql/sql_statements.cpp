@@ -168,8 +168,10 @@ int32_t RunStatement(const std::string& text, const sql_vars& inputs) {
   sql_operation op = sql_operation_of(tr.kind);
   bool writes_main = WritesMain(tr);
   if (writes_main && (tr.kind == SQL_KIND_INSERT || tr.kind == SQL_KIND_UPDATE)) sql_ensure_column_checks(tr.target);
-  if (tr.kind == SQL_KIND_DROP && !tr.target.empty() && !writes_main) {
-    int32_t rc = sql_keyed_before_drop(tr.target);
+  // A statement that drops or changes every row of a temporary table: the keyed cursors
+  // over it keep all its rows first, in one go.
+  if ((tr.kind == SQL_KIND_DROP || tr.every_row) && !tr.target.empty() && !writes_main) {
+    int32_t rc = sql_keyed_keep_all(tr.target);
     if (rc < 0) return rc;
   }
   int32_t rc = sql_as_one_unit(writes_main, op, [&]() -> int32_t {

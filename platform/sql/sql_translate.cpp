@@ -235,6 +235,16 @@ sql_translation sql_translate(const std::string& statement) {
     }
   }
 
+  if (tr.kind == SQL_KIND_UPDATE || tr.kind == SQL_KIND_DELETE) {
+    int depth = 0;
+    tr.every_row = true;
+    for (size_t i = 0; i < end; ++i) {
+      if (IsPunct(t, i, "(")) ++depth;
+      if (IsPunct(t, i, ")")) --depth;
+      if (depth == 0 && IsWord(t, i, "where")) tr.every_row = false;
+    }
+  }
+
   // In the SET list of an UPDATE, "table . column =" names the column alone.
   std::vector<bool> drop(t.size(), false);
   if (tr.kind == SQL_KIND_UPDATE) {

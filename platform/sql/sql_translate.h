@@ -25,6 +25,7 @@ struct sql_translation {
   std::string target;     // table written (INSERT, UPDATE, DELETE, DROP, CREATE, INTO TEMP)
   std::string database;   // name after DATABASE
   bool into_temp = false;
+  bool every_row = false;  // an UPDATE or DELETE without a WHERE clause
   std::string error;      // set when the text cannot be tokenised (a syntax error)
 };
 

@@ -18,28 +18,26 @@
 #include "front/batch_marks.h"
 #include "front/cursor_hooks.h"
 #include "front/keys_getkey.h"
+#include "front/list_keys.h"
 #include "front/query_module.h"
 #include "front/qzglobal.h"
 #include "front/qzmain.h"
 #include "front/scroll.h"
 #include "front/shell_hooks.h"
+#include "front/text_search.h"
 #include "sql/sql.h"
 
 #define HL_AT (rt_where{qz_params.module_name, __LINE__})
 
 namespace {
 
-constexpr char kArrowDown = 25;
-constexpr char kArrowUp = 24;
 constexpr int kCtrlD = 4;
 
 // The hit list's own state while it runs.
 struct HitListState {
     int16_t key = 0;
-    int16_t direction = 0;
-    char arrow = kArrowDown;
+    ListKeysState list;
     char last_flag = ' ';  // the flag of the last space, "B" or "b" of this list
-    int16_t counter_row = 16;
     char reply_char[2] = "";
 };
 HitListState hl;
@@ -73,19 +71,6 @@ void OpenRows() {
     rt_check(win_open("hitlist_rows", 7, 2, 16, 78, a), HL_AT);
 }
 
-fgl_text HitNumber(int32_t n) { return fgl_using(n, "########&"); }
-
-void ShowCounter() {
-    rt_check(scr_display_at(hl.counter_row, 46, "Record "), HL_AT);
-    rt_check(scr_display_at(hl.counter_row, 53,
-                         {"[", HitNumber(qz_query.cur_hit), "] of [", HitNumber(qz_query.hit_count), "]"}),
-          HL_AT);
-}
-
-void ShowArrow() { rt_check(scr_display_at(hl.counter_row, 1, std::string(1, hl.arrow)), HL_AT); }
-
-void ShowMarker() { rt_check(scr_display_at(qz_query.cursor_row, 2, " ", scr_reverse), HL_AT); }
-
 // F4, F5, F6 and F9 are no keys of an image application in builds that offer such
 // applications.
 bool BatchKeysOffered() { return !qz_params.image_app_keys || NotImageApplication(); }
@@ -107,7 +92,7 @@ void MarkAndMove(char flag) {
     fgl_call_void(SetBatchMark, f, qz_query.cur_hit);
     fgl_call_void(FetchHitRow, qz_query.cur_hit, qz_query.cursor_row);
     fgl_call_void(ShowHitRowReverse, qz_query.cursor_row);
-    if (hl.direction == qm.dir_down)
+    if (hl.list.direction == qm.dir_down)
         fgl_call_void(NextRow);
     else
         fgl_call_void(PreviousRow);
@@ -129,7 +114,7 @@ void ActOnKey(int16_t key) {
         if (batch_keys) {
             fgl_call_void(SearchHits);
             rt_check(win_current("hitlist_rows"), HL_AT);
-            ShowCounter();
+            ShowListCounter(hl.list);
         }
     } else if (key == qm.key_f9) {
         if (batch_keys && qz_app.graphic_app) RereadAndView(1);
@@ -137,7 +122,7 @@ void ActOnKey(int16_t key) {
         if (qz_params.view_by_doc_type) {
             FetchQueryHit(qz_query.cur_hit, HL_AT);
             fgl_call_void(ViewCurrentHit);
-            ShowCounter();
+            ShowListCounter(hl.list);
         } else {
             RereadAndView(0);
         }
@@ -145,27 +130,8 @@ void ActOnKey(int16_t key) {
         if (qz_query.batch_ok) MarkAndMove(' ');
     } else if (key == qm.key_b_upper || key == qm.key_b_lower) {
         if (qz_query.batch_ok) MarkAndMove('B');
-    } else if (key == qm.key_up) {
-        fgl_call_void(PreviousRow);
-        hl.direction = qm.dir_up;
-    } else if (key == qm.key_down) {
-        fgl_call_void(NextRow);
-        hl.direction = qm.dir_down;
-    } else if (key == qm.key_pgup) {
-        fgl_call_void(PreviousPage);
-        hl.direction = qm.dir_up;
-    } else if (key == qm.key_pgdn) {
-        fgl_call_void(NextPage);
-        hl.direction = qm.dir_down;
-    } else if (key == qm.key_home) {
-        fgl_call_void(ShowFirstPage);
-        hl.direction = qm.dir_down;
-    } else if (key == qm.key_end) {
-        rt_check(scr_message("Please wait while database is being read . . . "), HL_AT);
-        fgl_call_void(ShowLastPage);
-        rt_check(scr_message(""), HL_AT);
-        ShowCounter();
-        hl.direction = qm.dir_up;
+    } else if (MoveInList(key, hl.list)) {
+        // moved through the list
     } else if (key == kCtrlD) {
         win_attributes a;
         a.colour = scr_white;
@@ -174,17 +140,6 @@ void ActOnKey(int16_t key) {
         fgl_call_void(RunExiter);
         rt_check(win_close("exiter_window"), HL_AT);
     }
-}
-
-// After every key: the arrow turns at the ends of the list, then the counter's hit number,
-// the arrow and the cursor marker are written again.
-void CloseKey() {
-    if (qz_query.cur_hit == 1) hl.direction = qm.dir_down;
-    if (qz_query.cur_hit == qz_query.hit_count) hl.direction = qm.dir_up;
-    hl.arrow = hl.direction == qm.dir_down ? kArrowDown : kArrowUp;
-    rt_check(scr_display_at(hl.counter_row, 54, HitNumber(qz_query.cur_hit)), HL_AT);
-    ShowArrow();
-    ShowMarker();
 }
 
 }  // namespace
@@ -200,7 +155,7 @@ int HitList(int) {
 
     hl = HitListState{};
     qz_query.page_size = 15;
-    hl.direction = qm.dir_down;
+    hl.list.direction = qm.dir_down;
     qz_query.batch_ok = fgl_call<int16_t>(CreateBatchFlags, qz_query.hit_count) ? 1 : 0;
     if (!qz_query.batch_ok)
         rt_check(scr_prompt_char("Not enough resources for Batch Process.  Press any key to continue.",
@@ -212,17 +167,16 @@ int HitList(int) {
     rt_check(scr_message(""), HL_AT);
     fgl_call_void(ShowFirstPage);
 
-    hl.arrow = kArrowDown;
+    hl.list.arrow = 25;  // down
     hl.last_flag = ' ';
-    hl.counter_row = int16_t(qz_query.page_size + 1);
-    ShowCounter();
-    ShowArrow();
-    ShowMarker();
+    hl.list.counter_row = int16_t(qz_query.page_size + 1);
+    ShowListCounter(hl.list);
+    ShowListArrowAndMarker(hl.list);
     hl.key = fgl_call<int16_t>(GetKey);
 
     while (hl.key != qm.key_esc && hl.key != qm.key_f3) {
         ActOnKey(hl.key);
-        CloseKey();
+        CloseListKey(hl.list);
         hl.key = fgl_call<int16_t>(GetKey);
     }
 
@@ -232,7 +186,3 @@ int HitList(int) {
     rt_check(win_close("hitlist_rows"), HL_AT);
     return 0;
 }
-
-// The text search over the hits comes with the viewer's search in one document; until then
-// F6 leaves the list as it was.
-int SearchHits(int) { return 0; }

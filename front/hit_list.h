@@ -6,7 +6,3 @@
 // Lists the hits of the pass until Esc or F3. Opens the frame window "hitlist_frame" on its
 // first call of a run and sets hitlist_open to 1 then; later calls only make it current.
 int HitList(int nargs);
-
-// The text search over the hits (F6). Returns with the query list's state, row texts and
-// frame header as they were before it.
-int SearchHits(int nargs);

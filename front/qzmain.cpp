@@ -245,6 +245,9 @@ int ShowHitListHeader(int nargs) {
     char kind[2];
     vs_pop_char(kind, sizeof kind);
     rt_check(win_current("hitlist_frame"), QZ_AT);
+    // The two titles differ in length: the row is cleared, so that no end of the longer
+    // one stands after the shorter.
+    rt_check(scr_display_at(1, 1, ""), QZ_AT);
     if (fgl_text(kind) == fgl_text("H")) {
         rt_check(scr_display_at(1, 1, "QUERY BY EXAMPLE HIT LIST", scr_cyan), QZ_AT);
         if (qz_app.graphic_app != 0) {

@@ -3,10 +3,15 @@
 #include <string>
 
 #include "dos/dos.h"
+#include "screen/service_state.h"
 #include "screen/video_bios.h"
+#include "viewer/container_reader.h"
 #include "viewer/graphic_tools.h"
+#include "viewer/open_sequence.h"
 #include "viewer/output_naming.h"
+#include "viewer/overlay_merge.h"
 #include "viewer/page_output.h"
+#include "viewer/viewer.h"
 #include "viewer/viewer_state.h"
 
 void ShowGraphic() {
@@ -24,4 +29,16 @@ void ShowGraphic() {
     }
     p.page_from = from;
     p.page_to = to;
+}
+
+int ViewGraphicDocument(int) {
+    OpenForView();
+    if (service_state.abort_flag == 0) LoadPages();
+    if (service_state.abort_flag == 0) {
+        // A marked block is spooled from the merged lines, which must be this document's.
+        MergeOverlay();
+        ShowGraphic();
+    }
+    CloseDocFile();
+    return 0;
 }

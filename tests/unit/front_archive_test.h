@@ -12,6 +12,7 @@
 #include <string>
 
 #include "archive_builder.h"
+#include "dos/dos.h"
 #include "fgl/fgl_char.h"
 #include "fgl/rt_error.h"
 #include "fgl/value_stack.h"
@@ -52,6 +53,8 @@ protected:
         vs_reset();
         rt_set_exit_hook(ThrowExit);
         QzResetGlobals();
+        // The archive's drives, so that a view finds its disk, overlay and printer set-up.
+        ASSERT_EQ(dos_init((*dir_ + "/qz-drives.conf").c_str()), 0) << dos_last_error();
         setenv("DBPATH", dir_->c_str(), 1);
         setenv("DBDATE", "MDY2/", 1);
         ASSERT_EQ(sql_execute_text(" database tarvello"), 0) << sql_comm_area.message;

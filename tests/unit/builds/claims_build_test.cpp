@@ -57,11 +57,14 @@ TEST_F(ClaimsBuildTest, EveryViewReadsTheApplicationDefinitionAgain) {
     ASSERT_EQ(FetchQueryHit(1, {}), 0);
     EXPECT_EQ(qz_app.graphic_app, 0);
     SetOverlay("C02*");
+    pc_key_push(0x011B);  // Esc leaves the text viewer
     fgl_call_void(ViewCurrentHit);
+    EXPECT_FALSE(pc_key_waiting());
     EXPECT_EQ(Views(), 1);
     EXPECT_EQ(std::string(fgl_clipped(qz_app.overlay_name)), "C02.FOV");
     EXPECT_EQ(qz_app.graphic_app, 1);
-    EXPECT_EQ(std::string(fgl_clipped(qz_doc.doc_path)), "\\CLAIMS\\C0401");
+    // The viewer opened the hit's container in its jukebox folder, completing its path.
+    EXPECT_EQ(std::string(fgl_clipped(qz_doc.doc_path)), "J:\\ARCH0003.VOL\\CLAIMS\\C0401.ODT");
 
     // A hit of a type that no viewer shows is turned away before the definition is read.
     SetOverlay("C03");

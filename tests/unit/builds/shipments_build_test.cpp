@@ -48,15 +48,19 @@ TEST_F(ShipmentsBuildTest, EveryTypeIsViewedAsText) {
         fgl_char_assign(qm.hit.od_file, 8, "C0201");
         fgl_char_assign(qm.hit.od_doc_type, 2, type);
         qm.last_fetch = 0;
+        pc_key_push(0x011B);  // Esc leaves the text viewer
         fgl_call_void(ViewCurrentHit);
+        EXPECT_FALSE(pc_key_waiting()) << type;
         EXPECT_EQ(Views("QZC02.001/SH-0999"), 1) << type;
-        EXPECT_EQ(std::string(fgl_clipped(qz_doc.doc_path)), "\\SHIPMT\\C0201") << type;
+        // The viewer opened the hit's container, completing its path.
+        EXPECT_EQ(std::string(fgl_clipped(qz_doc.doc_path)), "D:\\SHIPMT\\C0201.ODT") << type;
     }
 }
 
 TEST_F(ShipmentsBuildTest, ASingleHitIsViewedAtOnceAndAMissingOneNotAtAll) {
     // SH-0203 is an image: the text viewer opens it all the same.
     fgl_char_assign(qz_query.where_clause, 200, "(qzc02.field01 = \"SH-0203\")");
+    pc_key_push(0x011B);  // Esc leaves the text viewer
     EXPECT_EQ(fgl_call<int32_t>(SelectHits), 0);
     EXPECT_EQ(Views("QZC02.001/SH-0203"), 1);
     ASSERT_EQ(sql_execute_text(" drop table hittable"), 0);

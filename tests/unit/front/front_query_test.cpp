@@ -257,8 +257,12 @@ TEST_F(FrontQueryTest, AuditRecordWaitsOutALockAndLeavesTheScreenAsItWas) {
 
 TEST_F(FrontQueryTest, ViewDocumentWritesItsRecordWhateverTheMode) {
     ASSERT_EQ(sql_execute_text(" delete from audit_trail"), 0);
-    for (int16_t mode : {int16_t(0), int16_t(2), int16_t(7)})
+    for (int16_t mode : {int16_t(0), int16_t(2), int16_t(7)}) {
+        // No document is set: the text and the image viewer ask for its disk, Esc gives up.
+        if (mode != 7) pc_key_push(0x011B);
         fgl_call_void(ViewDocument, mode, "42");
+        EXPECT_FALSE(pc_key_waiting()) << mode;
+    }
     EXPECT_EQ(Count(" select count ( * ) from audit_trail where event_name = \"VIEW\""
                     " and audit_text = \"QZI01.001/42\""),
               3);
@@ -276,7 +280,10 @@ TEST_F(FrontQueryTest, CurrentHitIsViewedByItsDocumentType) {
         fgl_char_assign(qm.hit.od_file, 8, "JAN92");
         fgl_char_assign(qm.hit.od_doc_type, 2, c.type);
         qm.last_fetch = 0;
+        // Esc leaves the text viewer; the image viewer's program is not there.
+        if (c.views && std::string(c.type) == "QZ") pc_key_push(0x011B);
         fgl_call_void(ViewCurrentHit);
+        EXPECT_FALSE(pc_key_waiting()) << c.type;
         EXPECT_EQ(Count(" select count ( * ) from audit_trail where event_name = \"VIEW\""
                         " and audit_text = \"QZI01.001/1234567890\""),
                   c.views)

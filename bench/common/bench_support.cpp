@@ -18,6 +18,20 @@
 #include "front/qzglobal.h"
 #include "sql/sql.h"
 
+int bench_main(int argc, char** argv, long least, int (*run)(long hits)) {
+    std::vector<long> counts;
+    for (int i = 1; i < argc; ++i) counts.push_back(std::atol(argv[i]));
+    if (counts.empty()) counts = {100000, 1000000};
+    for (long hits : counts) {
+        if (hits < least) {
+            std::fprintf(stderr, "usage: %s [hits >= %ld ...]\n", argv[0], least);
+            return 2;
+        }
+        if (run(hits) != 0) return 1;
+    }
+    return 0;
+}
+
 double bench_now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }

@@ -11,6 +11,10 @@
 
 #include "pc/pc.h"
 
+// The main of a benchmark: `run` for each hit count given on the command line (default
+// 100,000 and 1,000,000); 2 with a usage text for a count below `least`.
+int bench_main(int argc, char** argv, long least, int (*run)(long hits));
+
 double bench_now();  // seconds on the steady clock
 double bench_median(std::vector<double> values);
 long bench_peak_kib();  // the process's peak resident memory

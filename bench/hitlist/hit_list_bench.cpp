@@ -93,16 +93,4 @@ int Run(long rows) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::vector<long> counts;
-    for (int i = 1; i < argc; ++i) counts.push_back(std::atol(argv[i]));
-    if (counts.empty()) counts = {100000, 1000000};
-    for (long rows : counts) {
-        if (rows < 3100) {
-            std::fprintf(stderr, "usage: bench_hit_list [hits >= 3100 ...]\n");
-            return 2;
-        }
-        if (Run(rows) != 0) return 1;
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return bench_main(argc, argv, 3100, Run); }

@@ -1,13 +1,17 @@
 // Opens the hit list's scroll cursor over a hit table of a million rows (by default) and
-// fetches random absolute positions, as paging through a large hit list does. Prints the
-// time of each phase, fetched rows per second and the peak resident memory.
+// fetches random absolute positions, as paging through a large hit list does. Beside each,
+// the bare SQLite work on a plain connection with the same hit table: the row ids sorted in
+// the cursor's order, and rows read by id. Prints the medians and their ratios, and the peak
+// resident memory.
 //
 // The document table is loaded with SQLite directly (a loader's job, not the client's);
 // everything after that goes through the SQL client exactly as the query module sends it.
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +20,16 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "sql/sql.h"
 
 namespace {
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -92,24 +102,35 @@ int main(int argc, char** argv) {
   setenv("DBPATH", dir.c_str(), 1);
 
   auto t0 = std::chrono::steady_clock::now();
-  if (!Load((dir / "tarvello.db").string(), rows)) return Fail("load");
+  // In a child process, so that the loader's memory does not count.
+  pid_t pid = fork();
+  if (pid == 0) _exit(Load((dir / "tarvello.db").string(), rows) ? 0 : 1);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return Fail("load");
+  }
   std::printf("load %ld rows            %8.2f s\n", rows, Seconds(t0));
 
-  int rc = 0;
   if (sql_execute_text(" database tarvello") != 0) return Fail("database");
-  t0 = std::chrono::steady_clock::now();
   if (sql_prepare("hits", "select * from qzi01 where 1=1 AND qzi01.app_seq =      1 into temp HitTable") != 0 ||
       sql_execute_prepared("hits") != 0) {
     return Fail("select into temp");
   }
-  std::printf("select into temp hittable %8.2f s\n", Seconds(t0));
-
-  t0 = std::chrono::steady_clock::now();
-  if (sql_declare_cursor("dcurs", " select rowid , * from hittable order by field01 , field04 desc", true) != 0 ||
-      sql_open_cursor("dcurs") != 0) {
-    return Fail("open cursor");
+  // The bare side: the same hit table on a plain connection.
+  sqlite3* db = nullptr;
+  sqlite3_stmt* order = nullptr;
+  sqlite3_stmt* by_id = nullptr;
+  if (sqlite3_open((dir / "tarvello.db").c_str(), &db) != SQLITE_OK ||
+      sqlite3_exec(db, "CREATE TEMP TABLE hittable AS SELECT * FROM qzi01 WHERE app_seq = 1", nullptr, nullptr,
+                   nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db, "SELECT rowid FROM hittable ORDER BY field01, field04 DESC", -1, &order, nullptr) !=
+          SQLITE_OK ||
+      sqlite3_prepare_v2(db, "SELECT rowid, * FROM hittable WHERE rowid = ?1", -1, &by_id, nullptr) != SQLITE_OK) {
+    return Fail("bare hit table");
   }
-  std::printf("open scroll cursor        %8.2f s\n", Seconds(t0));
+  if (sql_declare_cursor("dcurs", " select rowid , * from hittable order by field01 , field04 desc", true) != 0) {
+    return Fail("declare cursor");
+  }
 
   int32_t rowid, field04, od_date;
   int16_t app_seq, offset, pages;
@@ -119,16 +140,54 @@ int main(int argc, char** argv) {
                   sql_char(field02, 50), sql_char(field03, 15), sql_date(&field04), sql_char(label, 11),
                   sql_char(odir, 8), sql_char(ofile, 8), sql_smallint(&offset), sql_smallint(&pages),
                   sql_char(type, 2), sql_date(&od_date)};
+  // Turn about, run after run: the cursor's OPEN against the bare sorted row ids, and random
+  // absolute fetches against bare reads of random rows by id.
+  const int runs = 5;
+  const long batch = fetches / runs + 1;
+  std::vector<double> open, bare_open, fetch, bare_fetch;
   std::mt19937 rng(11);
-  t0 = std::chrono::steady_clock::now();
-  for (long i = 0; i < fetches && rc == 0; ++i) {
-    rc = sql_fetch_scroll("dcurs", SQL_FETCH_ABSOLUTE, static_cast<int32_t>(rng() % rows) + 1, hit);
+  long peak = 0;
+  for (int run = 0; run < runs; ++run) {
+    auto t0 = std::chrono::steady_clock::now();
+    if (sql_open_cursor("dcurs") != 0) return Fail("open cursor");
+    open.push_back(Seconds(t0));
+    t0 = std::chrono::steady_clock::now();
+    int rc = 0;
+    for (long i = 0; i < batch && rc == 0; ++i) {
+      rc = sql_fetch_scroll("dcurs", SQL_FETCH_ABSOLUTE, static_cast<int32_t>(rng() % rows) + 1, hit);
+    }
+    if (rc != 0) return Fail("fetch");
+    fetch.push_back(Seconds(t0) / batch);
+    if (run == 0) peak = PeakKib();
+    t0 = std::chrono::steady_clock::now();
+    std::vector<int64_t> ids;
+    while (sqlite3_step(order) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(order, 0));
+    sqlite3_reset(order);
+    bare_open.push_back(Seconds(t0));
+    t0 = std::chrono::steady_clock::now();
+    volatile int64_t sink = 0;
+    for (long i = 0; i < batch; ++i) {
+      sqlite3_bind_int64(by_id, 1, static_cast<sqlite3_int64>(rng() % rows) + 1);
+      while (sqlite3_step(by_id) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(by_id); ++c) {
+          if (sqlite3_column_type(by_id, c) == SQLITE_TEXT) sink = sink + sqlite3_column_text(by_id, c)[0];
+          else sink = sink + sqlite3_column_int64(by_id, c);
+        }
+      }
+      sqlite3_reset(by_id);
+    }
+    bare_fetch.push_back(Seconds(t0) / batch);
   }
-  if (rc != 0) return Fail("fetch");
-  double secs = Seconds(t0);
-  std::printf("random absolute fetches   %8.2f s for %ld: %.0f rows/s\n", secs, fetches, fetches / secs);
-  std::printf("peak resident memory      %8ld KiB\n", PeakKib());
+  double o = Median(open), bo = Median(bare_open), f = Median(fetch), bf = Median(bare_fetch);
+  std::printf("open scroll cursor        %8.1f ms   bare sorted row ids %8.1f ms   %5.2f x\n", o * 1e3, bo * 1e3,
+              o / bo);
+  std::printf("random absolute fetch     %8.2f us   bare keyed read     %8.2f us   %5.2f x\n", f * 1e6, bf * 1e6,
+              f / bf);
+  std::printf("peak resident memory      %8ld KiB (before the bare side's first sort)\n", peak);
 
+  sqlite3_finalize(order);
+  sqlite3_finalize(by_id);
+  sqlite3_close(db);
   sql_close_cursor("dcurs");
   sql_close_database();
   std::filesystem::remove_all(dir);

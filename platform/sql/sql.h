@@ -172,8 +172,9 @@ int32_t sql_execute_prepared(const char* name, const sql_vars& inputs = {});
 
 // ---------------------------------------------------------------------------------------
 // Cursors. A cursor is a snapshot taken at OPEN: its rows stay as they were while the
-// tables they came from are updated (the rows are kept in a temporary table, not in
-// memory). A position before the first row is 0, after the last n + 1; a fetch that finds
+// tables they came from are updated, deleted or dropped. A cursor over one temporary table
+// read row by row (the hit list's) keeps only the rows' ids in memory, 8 bytes a row, and
+// reads each row by id when it is fetched; any other keeps its rows in a temporary table. A position before the first row is 0, after the last n + 1; a fetch that finds
 // no row returns 100 and leaves the position where it was.
 
 enum : int { SQL_FETCH_NEXT = 1, SQL_FETCH_PREVIOUS = 2, SQL_FETCH_FIRST = 3, SQL_FETCH_LAST = 4,

@@ -125,12 +125,16 @@ std::string Emit(const std::vector<Token>& t, size_t from, size_t to) {
   return out;
 }
 
-// Words that, anywhere in the columns or terms, make a row depend on more than its own row.
+// Words that, anywhere in the columns or terms, make a row depend on more than its own row
+// or on the moment it is read.
 bool SpansRows(const std::vector<Token>& t, size_t from, size_t to) {
-  static const std::set<std::string> words = {"select", "count", "sum", "avg", "total", "group_concat",
-                                              "string_agg", "over", "filter", "distinct"};
+  static const std::set<std::string> words = {
+      "select", "count", "sum", "avg", "total", "group_concat", "string_agg", "over", "filter", "distinct",
+      "random", "randomblob", "changes", "total_changes", "last_insert_rowid", "current_date", "current_time",
+      "current_timestamp"};
   for (size_t i = from; i < to; ++i) {
     if (t[i].type == T_PARAM) return true;
+    if (t[i].type == T_STRING && sql_lower(t[i].text) == "now") return true;
     if (t[i].type != T_WORD) continue;
     std::string w = sql_lower(t[i].text);
     if (words.count(w)) return true;

@@ -157,6 +157,15 @@ TEST_F(SqlKeyedCursor, QueriesThatAreNotRowByRowStillWork) {
     EXPECT_EQ(rows, q.rows) << q.text;
     EXPECT_EQ(sql_close_cursor("c"), 0);
   }
+  // A value made when it is read is made once, at OPEN: fetched again it is the same.
+  ASSERT_EQ(sql_declare_cursor("c", "select rowid , random ( ) from hittable order by n", true), 0);
+  ASSERT_EQ(sql_open_cursor("c"), 0);
+  int32_t id = 0;
+  char first[21], again[21];
+  ASSERT_EQ(sql_fetch_scroll("c", SQL_FETCH_ABSOLUTE, 3, {sql_integer(&id), sql_char(first, 20)}), 0);
+  ASSERT_EQ(sql_fetch_scroll("c", SQL_FETCH_LAST, 0, {sql_integer(&id), sql_char(again, 20)}), 0);
+  ASSERT_EQ(sql_fetch_scroll("c", SQL_FETCH_ABSOLUTE, 3, {sql_integer(&id), sql_char(again, 20)}), 0);
+  EXPECT_STREQ(first, again);
 }
 
 }  // namespace

@@ -205,6 +205,16 @@ TEST_F(OpenSequenceTest, FailedStepsEndTheOpen) {
     Open("ARCH0001VOL", "\\REPORT\\BIG92", 1, 1);
     EXPECT_EQ(service_state.abort_flag, 0);
     EXPECT_EQ(viewer_doc.page_lines.line_count, 99);
+    CloseDocFile();
+    // The same page met while the index is built (the key that answers its message is typed
+    // when the message waits: a key typed before would be dropped by the loading).
+    display.on_wait = [this] { display.keys.push_back(Ascii(' ')); };
+    size_t shots = display.screens.size();
+    Open("ARCH0001VOL", "\\REPORT\\BIG92", 1, 3);
+    EXPECT_EQ(service_state.abort_flag, 1);
+    EXPECT_EQ(viewer_doc.doc_fp, nullptr);
+    EXPECT_EQ(display.screens.size(), shots + 1);
+    EXPECT_STREQ(service_state.msg_line1, "Total Data Lines Exceeds 100. --> Proc(ReadPage)");
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
 #include "front/query_module.h"
+#include "fgl/rt_error.h"
+#include "fgl/value_stack.h"
+#include "fgl/win_window.h"
 #include "front/qzglobal.h"
 #include "sql/sql.h"
 
@@ -86,6 +89,11 @@ bool bench_start_program(const std::string& dir, const char* where) {
         std::fprintf(stderr, "%s\n", dos_last_error());
         return false;
     }
+    // A fresh PC, run-time and windows for each archive, as a program has at its start.
+    pc_reset();
+    scr_reset();
+    rt_reset();
+    vs_reset();
     QzResetGlobals();
     if (sql_execute_text(" database tarvello") != 0) {
         std::fprintf(stderr, "%s\n", sql_comm_area.message.c_str());

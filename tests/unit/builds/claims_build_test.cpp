@@ -1,5 +1,6 @@
 // The claims build reads the application's definition again before every view of a hit; the
-// view still goes by the result of the hit's own fetch, not by that read in between.
+// view still goes by the result of the hit's own fetch, not by that read in between. A text
+// search sets its marks back to the build's own code.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "front/qzmain.h"
 #include "pc/pc.h"
 #include "sql/sql.h"
+#include "unit/builds/text_search_reset.h"
 
 namespace {
 
@@ -81,6 +83,13 @@ TEST_F(ClaimsBuildTest, AHitWhoseFetchFoundNothingIsNotViewed) {
     EXPECT_FALSE(pc_key_waiting());
     EXPECT_EQ(Views(), 0);
     EXPECT_EQ(std::string(fgl_clipped(qz_doc.doc_path)), "");
+}
+
+TEST_F(ClaimsBuildTest, TextSearchMarksGoBackToTheBuildsOwnCode) {
+    // Started for an image application, the build still writes its own code back.
+    fgl_char_assign(qz_app.cur_application, 12, "QZIMG");
+    EXPECT_EQ(CodesAfterTextSearch(), (std::vector<std::string>{"QZC04", "QZC04"}));
+    EXPECT_FALSE(pc_key_waiting());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The shipments build does not choose the viewer by the document type: every hit, whatever
-// its type, is viewed with the text viewer, at once for a single hit as from the list.
+// its type, is viewed with the text viewer, at once for a single hit as from the list. A text
+// search sets its marks back to the build's own code.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "front/qzmain.h"
 #include "pc/pc.h"
 #include "sql/sql.h"
+#include "unit/builds/text_search_reset.h"
 
 namespace {
 
@@ -69,6 +71,13 @@ TEST_F(ShipmentsBuildTest, ASingleHitIsViewedAtOnceAndAMissingOneNotAtAll) {
     fgl_call_void(ViewCurrentHit);
     EXPECT_FALSE(pc_key_waiting());
     EXPECT_EQ(Views("QZC02.001/SH-0203"), 1);
+}
+
+TEST_F(ShipmentsBuildTest, TextSearchMarksGoBackToTheBuildsOwnCode) {
+    fgl_char_assign(qz_query.where_clause, 200, "(qzc02.field01 matches \"SH*\")");
+    ASSERT_EQ(fgl_call<int32_t>(SelectHits), 1);
+    EXPECT_EQ(CodesAfterTextSearch(), (std::vector<std::string>{"QZC02", "QZC02", "QZC02"}));
+    EXPECT_FALSE(pc_key_waiting());
 }
 
 }  // namespace

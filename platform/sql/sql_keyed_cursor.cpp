@@ -8,6 +8,7 @@
 // first once anything has changed. Before the table is dropped, or a statement changes
 // every row, all its rows go there at once and the triggers go away.
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,7 @@ size_t ExpectedRows(const std::string& table) {
   std::string sql = "SELECT max(rowid) FROM temp." + sql_quoted_name(table);
   if (sqlite3_prepare_v2(sql_client.db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
     int64_t top = sqlite3_column_int64(st, 0);
-    n = top > 0 ? static_cast<size_t>(std::min<int64_t>(top, int64_t{1} << 24)) : 0;
+    n = top > 0 ? static_cast<size_t>(std::min<int64_t>(top, int64_t{1} << 22)) : 0;
   }
   sqlite3_finalize(st);
   return n;
@@ -132,9 +133,13 @@ bool ReadRowIds(const std::string& id, const std::string& from_where, const sql_
   }
   sqlite3_stmt* st = PrepareBound("SELECT " + id + from_where + order, inputs);
   if (!st) return false;
-  ids.reserve(expected);
-  int r;
-  while ((r = sqlite3_step(st)) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(st, 0));
+  int r = SQLITE_NOMEM;
+  try {
+    ids.reserve(expected);
+    while ((r = sqlite3_step(st)) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(st, 0));
+  } catch (const std::bad_alloc&) {
+    r = SQLITE_NOMEM;  // the copied snapshot needs no memory for its rows
+  }
   sqlite3_finalize(st);
   return r == SQLITE_DONE;
 }

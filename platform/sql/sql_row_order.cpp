@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -64,7 +65,13 @@ struct RowSink : KeySink {
     for (size_t t = 0; t < Terms; ++t) {
       if (!ValueKey(argv[t + 1], (*self.descending)[t], row.key[t])) return false;
     }
-    self.rows.push_back(row);
+    // No exception may pass through the engine's frames: a row that finds no memory ends
+    // the collection instead.
+    try {
+      self.rows.push_back(row);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
     return true;
   }
 };
@@ -82,17 +89,22 @@ bool Sort(sqlite3_stmt* st, const std::vector<bool>& descending, size_t expected
   RowSink<Terms> sink;
   sink.add = &RowSink<Terms>::Add;
   sink.descending = &descending;
-  sink.rows.reserve(expected_rows);
-  collecting = &sink;
-  int r = sqlite3_step(st);
-  collecting = nullptr;
-  if (r != SQLITE_ROW) return false;
-  // A hit table is often filled through an index on the list's first column, in order.
-  if (!std::is_sorted(sink.rows.begin(), sink.rows.end())) std::sort(sink.rows.begin(), sink.rows.end());
-  ids.clear();
-  ids.reserve(sink.rows.size());
-  for (const Row<Terms>& row : sink.rows) ids.push_back(row.id);
-  return true;
+  try {
+    sink.rows.reserve(expected_rows);
+    collecting = &sink;
+    int r = sqlite3_step(st);
+    collecting = nullptr;
+    if (r != SQLITE_ROW) return false;
+    // A hit table is often filled through an index on the list's first column, in order.
+    if (!std::is_sorted(sink.rows.begin(), sink.rows.end())) std::sort(sink.rows.begin(), sink.rows.end());
+    ids.clear();
+    ids.reserve(sink.rows.size());
+    for (const Row<Terms>& row : sink.rows) ids.push_back(row.id);
+    return true;
+  } catch (const std::bad_alloc&) {
+    collecting = nullptr;
+    return false;
+  }
 }
 
 }  // namespace

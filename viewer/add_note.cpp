@@ -5,10 +5,12 @@
 
 #include "fgl/fgl_date.h"
 #include "front/qzglobal.h"
+#include "pc/pc.h"
 #include "screen/note_editor.h"
 #include "screen/screen_state.h"
 #include "screen/video_bios.h"
 #include "screen/window.h"
+#include "sql/sql.h"
 #include "viewer/notes_window.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_state.h"
@@ -23,6 +25,10 @@ void Notice(int16_t col, int16_t row, const char* text) {
     PrintAt(col, row, text);
     screen_state.cur_attr = saved;
 }
+
+// A statement that another program's lock kept out, as the client reports a lock held
+// past its busy timeout.
+bool LockedOut(int32_t rc) { return rc < 0 && sql_comm_area.errd[1] == SQL_ISAM_LOCK_TIMEOUT; }
 
 bool AllBlank(const char* text, size_t n) {
     for (size_t i = 0; i < n && text[i]; ++i)
@@ -69,7 +75,18 @@ void AddNote(const char* text) {
     } else if (!TypeNote(note, fname, fullname, date, message_row)) {
         return;
     }
-    if (StoreNewNote(note, today.day) != 0) {
+    int32_t rc = StoreNewNote(note, today.day);
+    if (LockedOut(rc)) {
+        // Another program holds the database's write lock past the busy timeout: the note
+        // is not given up, it is stored once the lock is free (each try waits the timeout).
+        Notice(3, message_row, "Database locked by another program, waiting . . .");
+        while (LockedOut(rc)) {
+            pc_busy();  // the notice shows while the engine waits
+            rc = StoreNewNote(note, today.day);
+        }
+        PrintAt(3, message_row, "                                                  ");
+    }
+    if (rc != 0) {
         Notice(3, message_row, "No Notes were added to document");
         return;
     }

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "unit/front_archive_test.h"
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
 #include "front/query_module.h"
@@ -13,21 +12,18 @@
 #include "front/qzmain.h"
 #include "pc/pc.h"
 #include "sql/sql.h"
-#include "unit/builds/text_search_reset.h"
+#include "unit/builds/build_test.h"
 
 namespace {
 
 constexpr char kClaimsArchive[] = "qz_claims_test_";
 
-class ClaimsBuildTest : public FrontArchiveTest<kClaimsArchive> {
+class ClaimsBuildTest : public BuildTest<kClaimsArchive> {
 protected:
     void SetUp() override {
-        FrontArchiveTest::SetUp();
-        fgl_char_assign(qz_app.cur_application, 12, "QZC04");
-        qz_app.audit_level = 2;
-        qz_app.cur_user_seq = 1;
+        BuildTest::SetUp();
+        SignOn("QZC04");
         fgl_call_void(ApplicationDef);
-        ASSERT_EQ(sql_execute_text(" delete from audit_trail"), 0);
         // CL-0001 and CL-0003, both text documents of sequence 1.
         fgl_char_assign(qz_query.where_clause, 200, "(qzc04.field01 = \"CL-0001\" or qzc04.field01 = \"CL-0003\")");
         ASSERT_EQ(fgl_call<int32_t>(SelectHits), 1);
@@ -37,14 +33,7 @@ protected:
     void TearDown() override {
         sql_close_cursor("dcurs");
         sql_execute_text(" update app_def set overlay_file = \"C04\" where application = \"QZC04\"");
-        FrontArchiveTest::TearDown();
-    }
-    static int32_t Views() {
-        int32_t n = -1;
-        EXPECT_EQ(sql_select_into(" select count ( * ) from audit_trail where event_name = \"VIEW\"", {},
-                                  {sql_integer(&n)}),
-                  0);
-        return n;
+        BuildTest::TearDown();
     }
     static void SetOverlay(const char* file) {
         ASSERT_EQ(sql_execute_text(" update app_def set overlay_file = ? where application = \"QZC04\"",

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "unit/front_archive_test.h"
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
 #include "front/query_module.h"
@@ -13,28 +12,17 @@
 #include "front/qzmain.h"
 #include "pc/pc.h"
 #include "sql/sql.h"
-#include "unit/builds/text_search_reset.h"
+#include "unit/builds/build_test.h"
 
 namespace {
 
 constexpr char kShipmentsArchive[] = "qz_shipments_test_";
 
-class ShipmentsBuildTest : public FrontArchiveTest<kShipmentsArchive> {
+class ShipmentsBuildTest : public BuildTest<kShipmentsArchive> {
 protected:
     void SetUp() override {
-        FrontArchiveTest::SetUp();
-        fgl_char_assign(qz_app.cur_application, 12, "QZC02");
-        qz_app.audit_level = 2;
-        qz_app.cur_user_seq = 1;
-        ASSERT_EQ(sql_execute_text(" delete from audit_trail"), 0);
-    }
-    static int32_t Views(const char* text) {
-        int32_t n = -1;
-        EXPECT_EQ(sql_select_into(" select count ( * ) from audit_trail where event_name = \"VIEW\""
-                                  " and audit_text = ?",
-                                  {sql_in_char(text)}, {sql_integer(&n)}),
-                  0);
-        return n;
+        BuildTest::SetUp();
+        SignOn("QZC02");
     }
 };
 

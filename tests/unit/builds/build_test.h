@@ -1,18 +1,45 @@
-// The end of a text search over the hits, as each build runs it: every row of the hit table
-// marked "HIT" as found, the list of the found hits left with Esc, and what the rows' marks
-// are set back to.
+// The base of the tests of single builds: the fixture archive with the program signed on as
+// the archive administrator to the build's application, the views it writes to the audit
+// trail, and the end of a text search over the hits as the build runs it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "unit/front_archive_test.h"
+
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
 #include "fgl/win_window.h"
 #include "front/query_module.h"
+#include "front/qzglobal.h"
 #include "front/text_search.h"
 #include "pc/pc.h"
 #include "sql/sql.h"
+
+template <const char* Name>
+class BuildTest : public FrontArchiveTest<Name> {
+protected:
+    // Signed on as user 1 to `application` sequence 1 at audit level 2, the trail empty.
+    void SignOn(const char* application) {
+        fgl_char_assign(qz_app.cur_application, 12, application);
+        qz_app.audit_level = 2;
+        qz_app.cur_user_seq = 1;
+        ASSERT_EQ(sql_execute_text(" delete from audit_trail"), 0);
+    }
+    // VIEW records written, all of them or those of one audit text.
+    static int32_t Views(const char* text = nullptr) {
+        std::string sql = " select count ( * ) from audit_trail where event_name = \"VIEW\"";
+        sql_vars in;
+        if (text) {
+            sql += " and audit_text = ?";
+            in.push_back(sql_in_char(text));
+        }
+        int32_t n = -1;
+        EXPECT_EQ(sql_select_into(sql, in, {sql_integer(&n)}), 0);
+        return n;
+    }
+};
 
 // The application column of every row of the hit table after the result phase of a search
 // that found them all.

@@ -5,12 +5,10 @@
 
 #include "fgl/fgl_date.h"
 #include "front/qzglobal.h"
-#include "pc/pc.h"
 #include "screen/note_editor.h"
 #include "screen/screen_state.h"
 #include "screen/video_bios.h"
 #include "screen/window.h"
-#include "sql/sql.h"
 #include "viewer/notes_window.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_state.h"
@@ -18,17 +16,6 @@
 namespace {
 
 constexpr int16_t kKeyEnter = 13, kKeyEsc = 27;
-
-void Notice(int16_t col, int16_t row, const char* text) {
-    uint8_t saved = screen_state.cur_attr;
-    screen_state.cur_attr = NoticeAttr();
-    PrintAt(col, row, text);
-    screen_state.cur_attr = saved;
-}
-
-// A statement that another program's lock kept out, as the client reports a lock held
-// past its busy timeout.
-bool LockedOut(int32_t rc) { return rc < 0 && sql_comm_area.errd[1] == SQL_ISAM_LOCK_TIMEOUT; }
 
 bool AllBlank(const char* text, size_t n) {
     for (size_t i = 0; i < n && text[i]; ++i)
@@ -54,7 +41,7 @@ bool TypeNote(char* note, const char* fname, const char* fullname, const std::st
     SetCursorMode(0);
     // The lines stay as typed: leading blanks of the first line are part of its layout.
     if (key == kKeyEnter && !AllBlank(note, kNoteChars)) return true;
-    Notice(3, message_row, "No Notes were added to document");
+    ShowNotice(3, message_row, "No Notes were added to document");
     for (int16_t r = 7; r < 7 + kNoteLines; ++r)
         PrintAt(3, r, "                                                  ");
     return false;
@@ -75,21 +62,10 @@ void AddNote(const char* text) {
     } else if (!TypeNote(note, fname, fullname, date, message_row)) {
         return;
     }
-    int32_t rc = StoreNewNote(note, today.day);
-    if (LockedOut(rc)) {
-        // Another program holds the database's write lock past the busy timeout: the note
-        // is not given up, it is stored once the lock is free (each try waits the timeout).
-        Notice(3, message_row, "Database locked by another program, waiting . . .");
-        while (LockedOut(rc)) {
-            pc_busy();  // the notice shows while the engine waits
-            rc = StoreNewNote(note, today.day);
-        }
-        PrintAt(3, message_row, "                                                  ");
-    }
-    if (rc != 0) {
-        Notice(3, message_row, "No Notes were added to document");
+    if (StoreWaitingOutLocks([&] { return StoreNewNote(note, today.day); }) != 0) {
+        ShowNotice(3, message_row, "No Notes were added to document");
         return;
     }
-    Notice(5, message_row, "Note was added to document");
+    ShowNotice(5, message_row, "Note was added to document");
     ReopenNoteList();
 }

@@ -30,7 +30,17 @@ int bench_main(int argc, char** argv, long least, int (*run)(long hits)) {
             std::fprintf(stderr, "usage: %s [hits >= %ld ...]\n", argv[0], least);
             return 2;
         }
-        if (run(hits) != 0) return 1;
+        // Each count in a process of its own, so that its peak memory is its own.
+        std::fflush(stdout);
+        pid_t pid = fork();
+        if (pid < 0) return 1;
+        if (pid == 0) {
+            int rc = run(hits);
+            std::fflush(stdout);
+            _exit(rc);
+        }
+        int st = 0;
+        if (waitpid(pid, &st, 0) != pid || !WIFEXITED(st) || WEXITSTATUS(st) != 0) return 1;
     }
     return 0;
 }
@@ -109,6 +119,7 @@ bool bench_start_program(const std::string& dir, const char* where) {
 uint16_t bench_key_clock::wait_key() {
     double t = bench_now();
     asked.push_back(t);
+    if (between_) between_();
     uint16_t key = given.size() < keys_.size() ? keys_[given.size()] : bench_key_esc;
     given.push_back(bench_now());
     return key;

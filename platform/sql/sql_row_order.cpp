@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <new>
 
 namespace {
@@ -56,6 +57,7 @@ KeySink* collecting = nullptr;
 template <size_t Terms>
 struct RowSink : KeySink {
   std::vector<Row<Terms>> rows;
+  void ReleaseKeys() {}
   static bool Add(KeySink& sink, sqlite3_value** argv) {
     auto& self = static_cast<RowSink&>(sink);
     Row<Terms> row;
@@ -92,6 +94,7 @@ constexpr size_t kTextBudget = size_t{16} << 20;
 struct TextSink : KeySink {
   std::vector<TextRow> rows;
   std::vector<char> rest;
+  void ReleaseKeys() { std::vector<char>().swap(rest); }
   static bool Add(KeySink& sink, sqlite3_value** argv) {
     auto& self = static_cast<TextSink&>(sink);
     TextRow row{0, 0, kNullText, sqlite3_value_int64(argv[0])};
@@ -139,6 +142,29 @@ struct TextSink : KeySink {
   }
 };
 
+// Runs the collecting statement into `sink`, sorts its rows with `before` and leaves their
+// ids in *ids. The sink's keys go before the ids are made, so that both are never held.
+template <class Sink, class Before>
+bool CollectAndSort(sqlite3_stmt* st, Sink& sink, size_t expected_rows, Before before, std::vector<int64_t>& ids) {
+  try {
+    sink.rows.reserve(expected_rows);
+    collecting = &sink;
+    int r = sqlite3_step(st);
+    collecting = nullptr;
+    if (r != SQLITE_ROW) return false;
+    // A hit table is often filled through an index on the list's first column, in order.
+    if (!std::is_sorted(sink.rows.begin(), sink.rows.end(), before)) std::sort(sink.rows.begin(), sink.rows.end(), before);
+    sink.ReleaseKeys();
+    ids.clear();
+    ids.reserve(sink.rows.size());
+    for (const auto& row : sink.rows) ids.push_back(row.id);
+    return true;
+  } catch (const std::bad_alloc&) {
+    collecting = nullptr;
+    return false;
+  }
+}
+
 bool SortText(sqlite3_stmt* st, bool descending, size_t expected_rows, std::vector<int64_t>& ids) {
   TextSink sink;
   sink.add = &TextSink::Add;
@@ -149,22 +175,7 @@ bool SortText(sqlite3_stmt* st, bool descending, size_t expected_rows, std::vect
     if (c != 0) return descending ? c > 0 : c < 0;
     return a.id < b.id;
   };
-  try {
-    sink.rows.reserve(expected_rows);
-    collecting = &sink;
-    int r = sqlite3_step(st);
-    collecting = nullptr;
-    if (r != SQLITE_ROW) return false;
-    if (!std::is_sorted(sink.rows.begin(), sink.rows.end(), before)) std::sort(sink.rows.begin(), sink.rows.end(), before);
-    std::vector<char>().swap(sink.rest);
-    ids.clear();
-    ids.reserve(sink.rows.size());
-    for (const TextRow& row : sink.rows) ids.push_back(row.id);
-    return true;
-  } catch (const std::bad_alloc&) {
-    collecting = nullptr;
-    return false;
-  }
+  return CollectAndSort(st, sink, expected_rows, before, ids);
 }
 
 void RowKeysStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -180,22 +191,7 @@ bool Sort(sqlite3_stmt* st, const std::vector<bool>& descending, size_t expected
   RowSink<Terms> sink;
   sink.add = &RowSink<Terms>::Add;
   sink.descending = &descending;
-  try {
-    sink.rows.reserve(expected_rows);
-    collecting = &sink;
-    int r = sqlite3_step(st);
-    collecting = nullptr;
-    if (r != SQLITE_ROW) return false;
-    // A hit table is often filled through an index on the list's first column, in order.
-    if (!std::is_sorted(sink.rows.begin(), sink.rows.end())) std::sort(sink.rows.begin(), sink.rows.end());
-    ids.clear();
-    ids.reserve(sink.rows.size());
-    for (const Row<Terms>& row : sink.rows) ids.push_back(row.id);
-    return true;
-  } catch (const std::bad_alloc&) {
-    collecting = nullptr;
-    return false;
-  }
+  return CollectAndSort(st, sink, expected_rows, std::less<Row<Terms>>(), ids);
 }
 
 }  // namespace

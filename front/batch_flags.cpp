@@ -38,6 +38,7 @@ bool EnoughSpace(const std::string& dir, unsigned long long needed) {
 }
 
 void DropFile() {
+    batch_flags.file_part_start = -1;
     if (batch_flags.batch_flags_file) std::fclose(batch_flags.batch_flags_file);
     if (!batch_flags.batch_flags_path.empty()) dos_remove(batch_flags.batch_flags_path.c_str());
     batch_flags.batch_flags_file = nullptr;
@@ -65,6 +66,7 @@ bool OpenUniqueFile(const std::string& dir) {
 }
 
 bool CreateFileStore(int32_t n) {
+    batch_flags.file_part_start = -1;
     std::string dir = BatchFlagsDirectory();
     if (!OpenUniqueFile(dir)) return false;
     batch_flags.kind = BatchStoreKind::file;
@@ -127,10 +129,21 @@ char BatchFlagGet(int32_t hit) {
     if (!InRange(hit)) return ' ';
     if (batch_flags.kind == BatchStoreKind::memory) return batch_flags.batch_flags_mem[size_t(hit - 1)];
     if (batch_flags.kind != BatchStoreKind::file) return ' ';
-    FILE* f = batch_flags.batch_flags_file;
-    if (std::fseek(f, long(hit - 1), SEEK_SET) != 0) return ' ';
-    int c = std::fgetc(f);
-    return (c == EOF || c == 255) ? ' ' : char(c);
+    long pos = long(hit - 1);
+    std::vector<char>& part = batch_flags.file_part;
+    long& start = batch_flags.file_part_start;
+    if (start < 0 || pos < start || pos >= start + long(part.size())) {
+        FILE* f = batch_flags.batch_flags_file;
+        start = -1;
+        part.resize(kBatchFilePart);
+        long from = pos / kBatchFilePart * kBatchFilePart;
+        if (std::fseek(f, from, SEEK_SET) != 0) return ' ';
+        part.resize(std::fread(part.data(), 1, part.size(), f));
+        start = from;
+        if (pos >= start + long(part.size())) return ' ';
+    }
+    char c = part[size_t(pos - start)];
+    return c == char(255) ? ' ' : c;
 }
 
 bool BatchFlagSet(char flag, int32_t hit) {
@@ -142,6 +155,11 @@ bool BatchFlagSet(char flag, int32_t hit) {
         FILE* f = batch_flags.batch_flags_file;
         ok = std::fseek(f, long(hit - 1), SEEK_SET) == 0 && std::fputc(flag, f) != EOF &&
              std::fflush(f) == 0;
+        long pos = long(hit - 1), start = batch_flags.file_part_start;
+        if (!ok)
+            batch_flags.file_part_start = -1;  // the file may hold either flag now: read it again
+        else if (start >= 0 && pos >= start && pos < start + long(batch_flags.file_part.size()))
+            batch_flags.file_part[size_t(pos - start)] = flag;
     }
     if (!ok) ReportBatchFailure();
     return ok;

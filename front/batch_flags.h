@@ -9,6 +9,7 @@
 
 constexpr size_t kBatchBlockLimit = 65512;   // the largest memory block of one store
 constexpr int kBatchFileBlock = 1000;        // the file grows in blocks of this many blanks
+constexpr long kBatchFilePart = 4096;        // flags read from the file at a time
 
 enum class BatchStoreKind { none, memory, file };
 
@@ -19,6 +20,10 @@ struct BatchFlagStore {
     FILE* batch_flags_file = nullptr;
     std::string batch_flags_path;
     size_t block_limit = kBatchBlockLimit;   // a store of more bytes goes to a file
+    // The part of the file read last (a page of the hit list reads flags side by side):
+    // bytes from file_part_start on, -1 when none is held.
+    std::vector<char> file_part;
+    long file_part_start = -1;
 };
 extern BatchFlagStore batch_flags;
 

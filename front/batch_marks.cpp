@@ -73,7 +73,3 @@ int MarkAllBatch(int nargs) {
         if (FetchQueryHit(i, QM_AT) == 0) UpdateHitRow(mark);
     return 0;
 }
-
-// The batch run needs the viewer's batch menu and document processing; until they exist,
-// F4 does nothing.
-int RunBatch(int) { return 0; }

@@ -54,7 +54,10 @@ bool NoCriteria() { return builtin_length(qz_query.where_clause) <= 4; }
 }  // namespace
 
 sql_vars HitRecordTargets(const QueryModuleParams& p, HitRecord& h) {
-    sql_vars v = {sql_char(h.application, 12), sql_smallint(&h.app_seq)};
+    sql_vars v;
+    v.reserve(size_t(p.field_count) + 10);  // one allocation a fetch: it runs for every row shown
+    v.push_back(sql_char(h.application, 12));
+    v.push_back(sql_smallint(&h.app_seq));
     for (int i = 0; i < p.field_count; ++i) {
         const QzFieldColumn& f = p.fields[i];
         switch (f.type) {
@@ -315,9 +318,8 @@ fgl_text RowSlotText(const char* row) {
 }  // namespace
 
 int32_t FetchQueryHit(int32_t hit, rt_where at) {
-    sql_vars out = {sql_integer(&qm.hit_rowid)};
-    sql_vars rec = HitRecordTargets(qz_params, qm.hit);
-    out.insert(out.end(), rec.begin(), rec.end());
+    sql_vars out = HitRecordTargets(qz_params, qm.hit);
+    out.insert(out.begin(), sql_integer(&qm.hit_rowid));
     return NoteHitFetch(sql_fetch_scroll("dcurs", SQL_FETCH_ABSOLUTE, hit, out), at);
 }
 

@@ -17,13 +17,6 @@ namespace {
 
 constexpr int16_t kKeyEnter = 13, kKeyEsc = 27;
 
-void Notice(int16_t col, int16_t row, const char* text) {
-    uint8_t saved = screen_state.cur_attr;
-    screen_state.cur_attr = NoticeAttr();
-    PrintAt(col, row, text);
-    screen_state.cur_attr = saved;
-}
-
 bool AllBlank(const char* text, size_t n) {
     for (size_t i = 0; i < n && text[i]; ++i)
         if (text[i] != ' ') return false;
@@ -48,7 +41,7 @@ bool TypeNote(char* note, const char* fname, const char* fullname, const std::st
     SetCursorMode(0);
     // The lines stay as typed: leading blanks of the first line are part of its layout.
     if (key == kKeyEnter && !AllBlank(note, kNoteChars)) return true;
-    Notice(3, message_row, "No Notes were added to document");
+    ShowNotice(3, message_row, "No Notes were added to document");
     for (int16_t r = 7; r < 7 + kNoteLines; ++r)
         PrintAt(3, r, "                                                  ");
     return false;
@@ -69,10 +62,10 @@ void AddNote(const char* text) {
     } else if (!TypeNote(note, fname, fullname, date, message_row)) {
         return;
     }
-    if (StoreNewNote(note, today.day) != 0) {
-        Notice(3, message_row, "No Notes were added to document");
+    if (StoreWaitingOutLocks([&] { return StoreNewNote(note, today.day); }) != 0) {
+        ShowNotice(3, message_row, "No Notes were added to document");
         return;
     }
-    Notice(5, message_row, "Note was added to document");
+    ShowNotice(5, message_row, "Note was added to document");
     ReopenNoteList();
 }

@@ -113,11 +113,20 @@ std::string TextSearchPattern(const char* search_text) {
 }
 
 bool LineHasPattern(const char* line, std::string_view pattern) {
-    char upper[kLineChars + 1];
-    size_t n = 0;
-    for (; n < kLineChars && line[n] != '\0'; ++n) upper[n] = Capital(line[n]);
     if (pattern.empty()) return true;
-    return memmem(upper, n, pattern.data(), pattern.size()) != nullptr;
+    // The line is compared where it stands, without a capitalised copy: a place can start the
+    // pattern only where its first character stands in either case.
+    const char first = pattern[0];
+    const char other = first >= 'A' && first <= 'Z' ? char(first - 'A' + 'a') : first;
+    for (const char* p = line; *p != '\0'; ++p) {
+        if (*p != first && *p != other) continue;
+        size_t j = 1;
+        while (j < pattern.size() && Capital(p[j]) == pattern[j]) ++j;
+        if (j == pattern.size()) return true;
+        // The line ends before the pattern could: no later place can hold it either.
+        if (p[j] == '\0') return false;
+    }
+    return false;
 }
 
 void StartTextSearchPass() { container_pages = ContainerPages{}; }

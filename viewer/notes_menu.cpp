@@ -62,7 +62,7 @@ void UpdateItem() {
     EditNoteText(notes_menu.note, kFirstNoteRow, kNoteCol);
     ShowNoteHint(kHintBlanks);
     // The edit is stored whichever key ended the editor.
-    UpdateNoteText(notes_menu.note, notes_menu.rowid);
+    StoreWaitingOutLocks([] { return UpdateNoteText(notes_menu.note, notes_menu.rowid); });
     ShowSameNoteAgain();
     SetCursorMode(0);
 }
@@ -71,7 +71,7 @@ void SuppressItem() {
     if (!MayChangeShownNote()) return;
     const char* mark = notes_menu.suppress[0] == 'X' ? " " : "X";
     ShowSuppressFlag(mark);
-    UpdateNoteSuppress(mark, notes_menu.rowid);
+    StoreWaitingOutLocks([mark] { return UpdateNoteSuppress(mark, notes_menu.rowid); });
     ShowSameNoteAgain();
 }
 
@@ -89,7 +89,7 @@ void DeleteItem() {
     // The delete, the look at what is left and the removal of an emptied head are one step
     // for other programs: a note added meanwhile is either seen here, and keeps the head,
     // or finds no head and makes its own.
-    bool change = BeginNoteChange() == 0;
+    bool change = StoreWaitingOutLocks([] { return BeginNoteChange(); }) == 0;
     DeleteNoteTail(notes_menu.rowid);
     ShowNote("CLEAR", "", 0, "", "");
     ReopenNoteList();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fgl/fgl_date.h"
+#include "pc/pc.h"
 #include "screen/note_editor.h"
 #include "screen/screen_state.h"
 #include "screen/window.h"
@@ -49,6 +50,28 @@ void ReopenNoteList() {
 }
 
 uint8_t NoticeAttr() { return uint8_t((viewer_screen.bg_colour << 4) + 15); }
+
+void ShowNotice(int16_t col, int16_t row, const char* text) {
+    uint8_t saved = screen_state.cur_attr;
+    screen_state.cur_attr = NoticeAttr();
+    PrintAt(col, row, text);
+    screen_state.cur_attr = saved;
+}
+
+int32_t StoreWaitingOutLocks(int32_t (*change)(void*), void* context) {
+    // As the client reports a lock held past its busy timeout.
+    auto locked_out = [](int32_t rc) { return rc < 0 && sql_comm_area.errd[1] == SQL_ISAM_LOCK_TIMEOUT; };
+    int32_t rc = change(context);
+    if (!locked_out(rc)) return rc;
+    const int16_t row = int16_t(screen_state.win_bottom - screen_state.win_top + 1);
+    ShowNotice(3, row, "Database locked by another program, waiting . . .");
+    while (locked_out(rc)) {
+        pc_busy();  // the notice shows while the engine waits
+        rc = change(context);
+    }
+    PrintAt(3, row, "                                                  ");
+    return rc;
+}
 
 void ShowSuppressFlag(const char* mark) {
     uint8_t saved = screen_state.cur_attr;

@@ -66,3 +66,15 @@ void ReopenNoteList();
 
 // Bright white on the viewer's background colour: the attribute of the window's notices.
 uint8_t NoticeAttr();
+// text in NoticeAttr at (col, row) of the current window; cur_attr stays as it was.
+void ShowNotice(int16_t col, int16_t row, const char* text);
+
+// Runs change (a note statement or transaction; its SQL code) and, while another program's
+// lock keeps it out past the busy timeout, again: a change of the notes is never given up
+// to a lock. The last row of the current window says that the program waits. Returns the
+// code of the last run.
+int32_t StoreWaitingOutLocks(int32_t (*change)(void*), void* context);
+template <class Change>
+int32_t StoreWaitingOutLocks(Change change) {
+    return StoreWaitingOutLocks([](void* c) { return (*static_cast<Change*>(c))(); }, &change);
+}

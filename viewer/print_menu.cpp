@@ -109,8 +109,9 @@ void PrintMenu() {
     bool was_wide = false;
     if (S.screen_rows > 25 || S.screen_cols > 80) {
         SwitchColumns();
-        ShowStatusLine();
+        // The page first: it paints the bottom row too, where the status line belongs.
         ShowPage(viewer_display.view_col, viewer_display.view_row);
+        ShowStatusLine();
         was_wide = true;
     }
     viewer_print.page_from = 1;

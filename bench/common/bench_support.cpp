@@ -15,8 +15,21 @@
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
 #include "front/query_module.h"
+#include "fgl/rt_error.h"
+#include "fgl/value_stack.h"
+#include "fgl/win_window.h"
 #include "front/qzglobal.h"
 #include "sql/sql.h"
+
+namespace {
+
+// The archive folder made last and not yet removed: removed also when a benchmark stops
+// early (a failure, or the run-time's fatal-error exit).
+std::string archive_left;
+
+void RemoveArchiveLeft() { bench_remove_archive(archive_left); }
+
+}  // namespace
 
 int bench_main(int argc, char** argv, long least, int (*run)(long hits)) {
     std::vector<long> counts;
@@ -27,7 +40,18 @@ int bench_main(int argc, char** argv, long least, int (*run)(long hits)) {
             std::fprintf(stderr, "usage: %s [hits >= %ld ...]\n", argv[0], least);
             return 2;
         }
-        if (run(hits) != 0) return 1;
+        // Each count in a process of its own, so that its peak memory is its own.
+        std::fflush(stdout);
+        pid_t pid = fork();
+        if (pid < 0) return 1;
+        if (pid == 0) {
+            int rc = run(hits);
+            std::fflush(stdout);
+            RemoveArchiveLeft();
+            _exit(rc);
+        }
+        int st = 0;
+        if (waitpid(pid, &st, 0) != pid || !WIFEXITED(st) || WEXITSTATUS(st) != 0) return 1;
     }
     return 0;
 }
@@ -70,12 +94,19 @@ std::string bench_build_archive(long rows) {
     }
     int st = 0;
     waitpid(pid, &st, 0);
-    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) return "";
+    static bool registered = false;
+    if (!registered) registered = std::atexit(RemoveArchiveLeft) == 0;
+    archive_left = dir;
+    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) {
+        RemoveArchiveLeft();
+        return "";
+    }
     return dir;
 }
 
 void bench_remove_archive(const std::string& dir) {
     if (!dir.empty()) std::filesystem::remove_all(std::filesystem::path(dir).parent_path());
+    if (dir == archive_left) archive_left.clear();
 }
 
 bool bench_start_program(const std::string& dir, const char* where) {
@@ -86,6 +117,11 @@ bool bench_start_program(const std::string& dir, const char* where) {
         std::fprintf(stderr, "%s\n", dos_last_error());
         return false;
     }
+    // A fresh PC, run-time and windows for each archive, as a program has at its start.
+    pc_reset();
+    scr_reset();
+    rt_reset();
+    vs_reset();
     QzResetGlobals();
     if (sql_execute_text(" database tarvello") != 0) {
         std::fprintf(stderr, "%s\n", sql_comm_area.message.c_str());
@@ -101,6 +137,7 @@ bool bench_start_program(const std::string& dir, const char* where) {
 uint16_t bench_key_clock::wait_key() {
     double t = bench_now();
     asked.push_back(t);
+    if (between_) between_();
     uint16_t key = given.size() < keys_.size() ? keys_[given.size()] : bench_key_esc;
     given.push_back(bench_now());
     return key;

@@ -6,13 +6,15 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "pc/pc.h"
 
 // The main of a benchmark: `run` for each hit count given on the command line (default
-// 100,000 and 1,000,000); 2 with a usage text for a count below `least`.
+// 100,000 and 1,000,000), each in a child process of its own; 2 with a usage text for a
+// count below `least`.
 int bench_main(int argc, char** argv, long least, int (*run)(long hits));
 
 double bench_now();  // seconds on the steady clock
@@ -31,10 +33,12 @@ bool bench_start_program(const std::string& dir, const char* where);
 
 // A display that hands the program the keys of `keys` one at a time and notes when each is
 // asked for and when it is given: the work of key i is asked[i + 1] - given[i]. After the
-// last key it gives Esc.
+// last key it gives Esc. `between`, when set, runs while the program waits for each key, so
+// that bare work measured there takes turns with the program's keys one by one.
 class bench_key_clock : public pc_display {
 public:
-    explicit bench_key_clock(std::vector<uint16_t> keys) : keys_(std::move(keys)) {}
+    explicit bench_key_clock(std::vector<uint16_t> keys, std::function<void()> between = nullptr)
+        : keys_(std::move(keys)), between_(std::move(between)) {}
     uint16_t wait_key() override;
     bool peek_key(uint16_t*) override { return false; }
     void sleep_ms(int) override {}
@@ -44,6 +48,7 @@ public:
 
 private:
     std::vector<uint16_t> keys_;
+    std::function<void()> between_;
 };
 
 constexpr uint16_t bench_key_esc = 0x011B;

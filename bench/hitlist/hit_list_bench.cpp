@@ -1,7 +1,8 @@
 // Paging in the query hit list of QZI01QBE, inside one open list over 100,000 and over
 // 1,000,000 hits: the work of each PgDn and of each End, against the bare SQLite work of
-// a page, a keyed read of its 15 rows from a hit table of the same rows. Prints the medians
-// of several lists (each the median of its keys) and their ratios, and the peak memory.
+// a page, a keyed read of its 15 rows from a hit table of the same rows, read while the
+// program waits for its next key (the two take turns key by key). Prints the medians of
+// several lists (each the median of its keys) and their ratios, and the peak memory.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,7 +19,7 @@ namespace {
 
 const char* const kWhere = "(qzi01.field01 >= 100000)";
 constexpr int kKeys = 200;  // PgDn presses, then as many End presses, in each list
-constexpr int kRuns = 7;
+constexpr int kRuns = 8;  // the first list only warms up
 
 // The bare work of one page: 15 rows read by row id, every column.
 double BarePage(sqlite3_stmt* by_id, int64_t first, int64_t rows) {
@@ -45,9 +46,15 @@ int Run(long rows) {
     sqlite3* db = nullptr;
     sqlite3_stmt* by_id = nullptr;
     for (int run = 0; run < kRuns; ++run) {
+        // From the second list on, a bare page is read while the program waits for each key.
+        std::vector<double> pages;
+        int64_t next_page = 1;
+        auto bare_page = [&] {
+            if (by_id) pages.push_back(BarePage(by_id, next_page++ * 15, hits));
+        };
         std::vector<uint16_t> keys(kKeys, bench_key_pgdn);
         keys.insert(keys.end(), kKeys, bench_key_end);
-        bench_key_clock clock(keys);
+        bench_key_clock clock(keys, bare_page);
         pc_set_display(&clock);
         double t0 = bench_now();
         fgl_call_void(HitList);
@@ -67,14 +74,16 @@ int Run(long rows) {
                     SQLITE_OK) {
                 return 1;
             }
+            first_pages.pop_back();  // the first list only warmed up and measured memory
+            pgdn.pop_back();
+            end.pop_back();
+            continue;
         }
-        std::vector<double> pages;
-        for (int p = 0; p < kKeys; ++p) pages.push_back(BarePage(by_id, int64_t(p + 1) * 15, hits));
         bare.push_back(bench_median(pages));
     }
     double b = bench_median(bare);
-    std::printf("hit list over %lld hits (medians of %d lists of %d PgDn and %d End)\n", (long long)hits, kRuns, kKeys,
-                kKeys);
+    std::printf("hit list over %lld hits (medians of %d lists of %d PgDn and %d End, a bare page read between keys)\n",
+                (long long)hits, kRuns - 1, kKeys, kKeys);
     std::printf("  first page of the list        %9.2f ms\n", bench_median(first_pages) * 1e3);
     std::printf("  bare keyed read of 15 rows    %9.4f ms\n", b * 1e3);
     std::printf("  per PgDn                      %9.4f ms  %5.2f x bare\n", bench_median(pgdn) * 1e3,

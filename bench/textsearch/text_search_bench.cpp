@@ -25,7 +25,9 @@
 #include "front/query_module.h"
 #include "front/qzglobal.h"
 #include "front/text_search.h"
+#include "viewer/container_reader.h"
 #include "viewer/hit_text_search.h"
+#include "viewer/viewer_state.h"
 #include "odt_writer.h"
 #include "pc/pc.h"
 #include "sql/sql.h"
@@ -158,6 +160,26 @@ double ContainerSeconds(int docs, bool remember) {
     return Seconds(t0);
 }
 
+// The page work alone: every page of every container read and compared, each container
+// opened once, as the search reads them but without the per-document open sequence.
+double PagesAloneSeconds(const fs::path& archive) {
+    const std::string pattern = TextSearchPattern(kText);
+    long found = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int c = 0; c < kContainers; ++c) {
+        viewer_doc.doc_fp = std::fopen((archive / "d" / "BENCH" / ("BIG" + std::to_string(c) + ".ODT")).c_str(), "rb");
+        while (viewer_doc.doc_fp && !std::feof(viewer_doc.doc_fp)) {
+            int16_t n = ReadPage();
+            for (int i = 0; i < n; ++i) found += LineHasPattern(viewer_doc.page_lines.line[i], pattern);
+            if (viewer_doc.end_of_doc) break;
+        }
+        CloseDocFile();
+    }
+    double s = Seconds(t0);
+    if (found != 0) std::exit(1);
+    return s;
+}
+
 // grep -ciF over the page text: the best of three runs.
 double GrepSeconds(const fs::path& text) {
     double best = 1e9;
@@ -225,6 +247,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     double grep = GrepSeconds(archive / "pages.txt");
+    double pages = PagesAloneSeconds(archive);
     // One container alone, with and without the page starts of the pass.
     const int one = std::min(docs, 2000);
     double kept = ContainerSeconds(one, true);
@@ -236,6 +259,9 @@ int main(int argc, char** argv) {
     std::printf("  search pass  %8.3f s  %8.1f MB/s\n", search, mb / search);
     std::printf("  grep -ciF    %8.3f s  %8.1f MB/s\n", grep, mb / grep);
     std::printf("  ratio of the search's throughput to grep's: %.2f (goal: at least 0.50)\n", grep / search);
+    std::printf("  of which the page work alone (pages read and compared, each container opened once):\n");
+    std::printf("               %8.3f s  %8.1f MB/s  ratio to grep %.2f\n", pages, mb / pages, grep / pages);
+    std::printf("  the rest is the open sequence and the queries of each of the %d documents\n", docs);
     std::printf("the first %d documents of one container, searched one by one:\n",
                 (one + kContainers - 1) / kContainers);
     std::printf("  page starts kept for the pass     %8.3f s\n", kept);

@@ -8,6 +8,7 @@
 // first once anything has changed. Before the table is dropped, or a statement changes
 // every row, all its rows go there at once and the triggers go away.
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,20 @@ bool NumericAffinity(const char* type) {
   return true;
 }
 
+// Is the column of a temporary table declared as text and compared byte by byte?
+bool BinaryText(const std::string& table, const std::string& column) {
+  const char* type = nullptr;
+  const char* collation = nullptr;
+  if (sqlite3_table_column_metadata(sql_client.db, "temp", table.c_str(), column.c_str(), &type, &collation, nullptr,
+                                    nullptr, nullptr) != SQLITE_OK) {
+    return false;
+  }
+  std::string t = sql_lower(type ? type : "");
+  bool text = t.find("char") != std::string::npos || t.find("clob") != std::string::npos ||
+              t.find("text") != std::string::npos;
+  return text && t.find("int") == std::string::npos && collation && sql_lower(collation) == "binary";
+}
+
 sqlite3_stmt* PrepareBound(const std::string& sql, const sql_vars& inputs) {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(sql_client.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return nullptr;
@@ -93,14 +108,14 @@ size_t ExpectedRows(const std::string& table) {
   std::string sql = "SELECT max(rowid) FROM temp." + sql_quoted_name(table);
   if (sqlite3_prepare_v2(sql_client.db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
     int64_t top = sqlite3_column_int64(st, 0);
-    n = top > 0 ? static_cast<size_t>(std::min<int64_t>(top, int64_t{1} << 24)) : 0;
+    n = top > 0 ? static_cast<size_t>(std::min<int64_t>(top, int64_t{1} << 22)) : 0;
   }
   sqlite3_finalize(st);
   return n;
 }
 
 // The row ids of the query's rows in its order: sorted here when every ORDER BY term is a
-// plain column of numbers, else by the engine.
+// plain column of numbers, or the one term a plain text column, else by the engine.
 bool ReadRowIds(const std::string& id, const std::string& from_where, const sql_select_parts& parts,
                 const std::string& table, const sql_vars& inputs, std::vector<int64_t>& ids) {
   size_t expected = ExpectedRows(parts.table);
@@ -113,15 +128,16 @@ bool ReadRowIds(const std::string& id, const std::string& from_where, const sql_
     descending.push_back(term.descending);
   }
   if (plain) {
-    // The declared types of the key columns first: text keys go to the engine at once.
+    // The declared types of the key columns first: numbers, or one text compared byte by byte.
     sqlite3_stmt* st = PrepareBound("SELECT " + keys.substr(2) + from_where + " LIMIT 0", inputs);
     bool numeric = st != nullptr;
     for (int i = 0; st && i < sqlite3_column_count(st); ++i) {
       numeric = numeric && NumericAffinity(sqlite3_column_decltype(st, i));
     }
     sqlite3_finalize(st);
-    st = numeric ? PrepareBound("SELECT qz_row_keys(" + id + keys + ")" + from_where, inputs) : nullptr;
-    bool sorted = st && sql_sort_row_ids(st, descending, expected, ids);
+    bool text = !numeric && parts.order.size() == 1 && BinaryText(parts.table, parts.order[0].column);
+    st = numeric || text ? PrepareBound("SELECT qz_row_keys(" + id + keys + ")" + from_where, inputs) : nullptr;
+    bool sorted = st && sql_sort_row_ids(st, descending, text, expected, ids);
     sqlite3_finalize(st);
     if (sorted) return true;
     ids.clear();
@@ -132,9 +148,13 @@ bool ReadRowIds(const std::string& id, const std::string& from_where, const sql_
   }
   sqlite3_stmt* st = PrepareBound("SELECT " + id + from_where + order, inputs);
   if (!st) return false;
-  ids.reserve(expected);
-  int r;
-  while ((r = sqlite3_step(st)) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(st, 0));
+  int r = SQLITE_NOMEM;
+  try {
+    ids.reserve(expected);
+    while ((r = sqlite3_step(st)) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(st, 0));
+  } catch (const std::bad_alloc&) {
+    r = SQLITE_NOMEM;  // the copied snapshot needs no memory for its rows
+  }
   sqlite3_finalize(st);
   return r == SQLITE_DONE;
 }

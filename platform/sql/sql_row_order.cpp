@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
+#include <new>
 
 namespace {
 
@@ -55,6 +57,7 @@ KeySink* collecting = nullptr;
 template <size_t Terms>
 struct RowSink : KeySink {
   std::vector<Row<Terms>> rows;
+  void ReleaseKeys() {}
   static bool Add(KeySink& sink, sqlite3_value** argv) {
     auto& self = static_cast<RowSink&>(sink);
     Row<Terms> row;
@@ -64,10 +67,116 @@ struct RowSink : KeySink {
     for (size_t t = 0; t < Terms; ++t) {
       if (!ValueKey(argv[t + 1], (*self.descending)[t], row.key[t])) return false;
     }
-    self.rows.push_back(row);
+    // No exception may pass through the engine's frames: a row that finds no memory ends
+    // the collection instead.
+    try {
+      self.rows.push_back(row);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
     return true;
   }
 };
+
+// A text key: its first 8 bytes as a number that orders as they do (short texts padded with
+// zero bytes), its length, and where the rest of it is kept.
+struct TextRow {
+  uint64_t prefix;
+  uint32_t offset;
+  uint32_t length;  // kNullText for NULL
+  int64_t id;
+};
+constexpr uint32_t kNullText = 0xFFFFFFFFu;
+// The most bytes of text kept beyond the first 8 of each: a hit table of long texts is left
+// to the engine's sorter, which spills to a file, so memory stays flat.
+constexpr size_t kTextBudget = size_t{16} << 20;
+
+struct TextSink : KeySink {
+  std::vector<TextRow> rows;
+  std::vector<char> rest;
+  void ReleaseKeys() { std::vector<char>().swap(rest); }
+  static bool Add(KeySink& sink, sqlite3_value** argv) {
+    auto& self = static_cast<TextSink&>(sink);
+    TextRow row{0, 0, kNullText, sqlite3_value_int64(argv[0])};
+    if (!self.rows.empty() && row.id <= self.rows.back().id) return false;
+    int type = sqlite3_value_type(argv[1]);
+    if (type == SQLITE_TEXT) {
+      const unsigned char* text = sqlite3_value_text(argv[1]);
+      size_t n = static_cast<size_t>(sqlite3_value_bytes(argv[1]));
+      if (!text || n >= kNullText) return false;
+      for (size_t i = 0; i < 8; ++i) row.prefix = row.prefix << 8 | (i < n ? text[i] : 0);
+      row.length = static_cast<uint32_t>(n);
+      if (n > 8) {
+        if (self.rest.size() + (n - 8) > kTextBudget) return false;
+        row.offset = static_cast<uint32_t>(self.rest.size());
+        try {
+          self.rest.insert(self.rest.end(), text + 8, text + n);
+        } catch (const std::bad_alloc&) {
+          return false;
+        }
+      }
+    } else if (type != SQLITE_NULL) {
+      return false;
+    }
+    try {
+      self.rows.push_back(row);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+  // <0, 0 or >0 as a orders before, with or after b (ascending; NULL first).
+  int Compare(const TextRow& a, const TextRow& b) const {
+    if (a.length == kNullText || b.length == kNullText) {
+      return (a.length == kNullText ? 0 : 1) - (b.length == kNullText ? 0 : 1);
+    }
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    // Equal first bytes: a text of at most 8 bytes is the other's beginning (its padding
+    // matched zero bytes), so the shorter comes first; longer texts go on byte by byte.
+    if (a.length > 8 && b.length > 8) {
+      size_t common = std::min(a.length, b.length) - 8;
+      int c = std::memcmp(rest.data() + a.offset, rest.data() + b.offset, common);
+      if (c != 0) return c;
+    }
+    return a.length < b.length ? -1 : a.length > b.length ? 1 : 0;
+  }
+};
+
+// Runs the collecting statement into `sink`, sorts its rows with `before` and leaves their
+// ids in *ids. The sink's keys go before the ids are made, so that both are never held.
+template <class Sink, class Before>
+bool CollectAndSort(sqlite3_stmt* st, Sink& sink, size_t expected_rows, Before before, std::vector<int64_t>& ids) {
+  try {
+    sink.rows.reserve(expected_rows);
+    collecting = &sink;
+    int r = sqlite3_step(st);
+    collecting = nullptr;
+    if (r != SQLITE_ROW) return false;
+    // A hit table is often filled through an index on the list's first column, in order.
+    if (!std::is_sorted(sink.rows.begin(), sink.rows.end(), before)) std::sort(sink.rows.begin(), sink.rows.end(), before);
+    sink.ReleaseKeys();
+    ids.clear();
+    ids.reserve(sink.rows.size());
+    for (const auto& row : sink.rows) ids.push_back(row.id);
+    return true;
+  } catch (const std::bad_alloc&) {
+    collecting = nullptr;
+    return false;
+  }
+}
+
+bool SortText(sqlite3_stmt* st, bool descending, size_t expected_rows, std::vector<int64_t>& ids) {
+  TextSink sink;
+  sink.add = &TextSink::Add;
+  std::vector<bool> one_term(1, descending);
+  sink.descending = &one_term;
+  auto before = [&](const TextRow& a, const TextRow& b) {
+    int c = sink.Compare(a, b);
+    if (c != 0) return descending ? c > 0 : c < 0;
+    return a.id < b.id;
+  };
+  return CollectAndSort(st, sink, expected_rows, before, ids);
+}
 
 void RowKeysStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (!collecting || argc != static_cast<int>(collecting->descending->size()) + 1 || !collecting->add(*collecting, argv)) {
@@ -82,17 +191,7 @@ bool Sort(sqlite3_stmt* st, const std::vector<bool>& descending, size_t expected
   RowSink<Terms> sink;
   sink.add = &RowSink<Terms>::Add;
   sink.descending = &descending;
-  sink.rows.reserve(expected_rows);
-  collecting = &sink;
-  int r = sqlite3_step(st);
-  collecting = nullptr;
-  if (r != SQLITE_ROW) return false;
-  // A hit table is often filled through an index on the list's first column, in order.
-  if (!std::is_sorted(sink.rows.begin(), sink.rows.end())) std::sort(sink.rows.begin(), sink.rows.end());
-  ids.clear();
-  ids.reserve(sink.rows.size());
-  for (const Row<Terms>& row : sink.rows) ids.push_back(row.id);
-  return true;
+  return CollectAndSort(st, sink, expected_rows, std::less<Row<Terms>>(), ids);
 }
 
 }  // namespace
@@ -101,8 +200,9 @@ void sql_register_row_keys(sqlite3* db) {
   sqlite3_create_function(db, "qz_row_keys", -1, SQLITE_UTF8, nullptr, nullptr, RowKeysStep, RowKeysFinal);
 }
 
-bool sql_sort_row_ids(sqlite3_stmt* st, const std::vector<bool>& descending, size_t expected_rows,
+bool sql_sort_row_ids(sqlite3_stmt* st, const std::vector<bool>& descending, bool text, size_t expected_rows,
                       std::vector<int64_t>& ids) {
+  if (text) return descending.size() == 1 && SortText(st, descending[0], expected_rows, ids);
   switch (descending.size()) {
     case 1: return Sort<1>(st, descending, expected_rows, ids);
     case 2: return Sort<2>(st, descending, expected_rows, ids);

@@ -14,9 +14,11 @@ void sql_register_row_keys(sqlite3* db);
 
 // Steps `st`, a bound "SELECT qz_row_keys(<row id>, <one value per ORDER BY term>) FROM ...",
 // and leaves the row ids in *ids in the order SQLite's ORDER BY gives: NULL first, numbers by
-// value, DESC terms reversed, equal keys in the order the rows were read. Sorting plain
-// numbers here is quicker than the engine's general sorter.
-// False when the keys are not for this sort (a text or blob value, more than three terms,
-// rows not read in row id order) or stepping failed: the caller lets the engine sort.
-bool sql_sort_row_ids(sqlite3_stmt* st, const std::vector<bool>& descending, size_t expected_rows,
+// value, texts byte by byte (the BINARY collation), DESC terms reversed, equal keys in the
+// order the rows were read. Sorting here is quicker than the engine's general sorter.
+// `text`: one term, a text column; else one to three terms of numbers.
+// False when the keys are not for this sort (a value of another kind, too many terms, texts
+// that need more memory than a bounded amount, rows not read in row id order) or stepping
+// failed: the caller lets the engine sort.
+bool sql_sort_row_ids(sqlite3_stmt* st, const std::vector<bool>& descending, bool text, size_t expected_rows,
                       std::vector<int64_t>& ids);

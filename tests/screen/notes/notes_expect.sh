@@ -3,7 +3,8 @@
 # input, one a line in head and row order:
 #   note_seq|od_label|od_file|od_doc_offset|user_id|note_date|suppress|note
 # with today's day number written TODAY, the note without its trailing blanks and an
-# all-blank suppress mark as "_". A head without notes shows with empty note fields.
+# all-blank suppress mark as "_". A head without notes shows with empty note fields. In the
+# text of a note today's date is written TODAY and a time of the day (hh:mmam) TIME.
 set -uo pipefail
 db=${1:-tarvello.db}
 want=$(cat)
@@ -14,7 +15,8 @@ got=$(sqlite3 "$db" "
          case when t.rowid is null then '' when trim(t.suppress) = '' then '_' else t.suppress end,
          rtrim(t.note)
   from note_head h left join note_tail t on t.note_seq = h.note_seq
-  order by h.note_seq, t.rowid")
+  order by h.note_seq, t.rowid" |
+  sed -E "s#$(date +%m/%d/%y)#TODAY#g; s#(0[1-9]|1[0-2]):[0-5][0-9][ap]m#TIME#g")
 if [ "$got" != "$want" ]; then
   echo "notes differ"; diff <(echo "$want") <(echo "$got"); exit 1
 fi

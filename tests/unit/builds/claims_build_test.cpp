@@ -1,10 +1,10 @@
 // The claims build reads the application's definition again before every view of a hit; the
-// view still goes by the result of the hit's own fetch, not by that read in between.
+// view still goes by the result of the hit's own fetch, not by that read in between. A text
+// search sets its marks back to the build's own code.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "unit/front_archive_test.h"
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
 #include "front/query_module.h"
@@ -12,20 +12,18 @@
 #include "front/qzmain.h"
 #include "pc/pc.h"
 #include "sql/sql.h"
+#include "unit/builds/build_test.h"
 
 namespace {
 
 constexpr char kClaimsArchive[] = "qz_claims_test_";
 
-class ClaimsBuildTest : public FrontArchiveTest<kClaimsArchive> {
+class ClaimsBuildTest : public BuildTest<kClaimsArchive> {
 protected:
     void SetUp() override {
-        FrontArchiveTest::SetUp();
-        fgl_char_assign(qz_app.cur_application, 12, "QZC04");
-        qz_app.audit_level = 2;
-        qz_app.cur_user_seq = 1;
+        BuildTest::SetUp();
+        SignOn("QZC04");
         fgl_call_void(ApplicationDef);
-        ASSERT_EQ(sql_execute_text(" delete from audit_trail"), 0);
         // CL-0001 and CL-0003, both text documents of sequence 1.
         fgl_char_assign(qz_query.where_clause, 200, "(qzc04.field01 = \"CL-0001\" or qzc04.field01 = \"CL-0003\")");
         ASSERT_EQ(fgl_call<int32_t>(SelectHits), 1);
@@ -35,14 +33,7 @@ protected:
     void TearDown() override {
         sql_close_cursor("dcurs");
         sql_execute_text(" update app_def set overlay_file = \"C04\" where application = \"QZC04\"");
-        FrontArchiveTest::TearDown();
-    }
-    static int32_t Views() {
-        int32_t n = -1;
-        EXPECT_EQ(sql_select_into(" select count ( * ) from audit_trail where event_name = \"VIEW\"", {},
-                                  {sql_integer(&n)}),
-                  0);
-        return n;
+        BuildTest::TearDown();
     }
     static void SetOverlay(const char* file) {
         ASSERT_EQ(sql_execute_text(" update app_def set overlay_file = ? where application = \"QZC04\"",
@@ -81,6 +72,13 @@ TEST_F(ClaimsBuildTest, AHitWhoseFetchFoundNothingIsNotViewed) {
     EXPECT_FALSE(pc_key_waiting());
     EXPECT_EQ(Views(), 0);
     EXPECT_EQ(std::string(fgl_clipped(qz_doc.doc_path)), "");
+}
+
+TEST_F(ClaimsBuildTest, TextSearchMarksGoBackToTheBuildsOwnCode) {
+    // Started for an image application, the build still writes its own code back.
+    fgl_char_assign(qz_app.cur_application, 12, "QZIMG");
+    EXPECT_EQ(CodesAfterTextSearch(), (std::vector<std::string>{"QZC04", "QZC04"}));
+    EXPECT_FALSE(pc_key_waiting());
 }
 
 }  // namespace

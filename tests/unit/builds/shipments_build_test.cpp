@@ -1,10 +1,10 @@
 // The shipments build does not choose the viewer by the document type: every hit, whatever
-// its type, is viewed with the text viewer, at once for a single hit as from the list.
+// its type, is viewed with the text viewer, at once for a single hit as from the list. A text
+// search sets its marks back to the build's own code.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "unit/front_archive_test.h"
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
 #include "front/query_module.h"
@@ -12,27 +12,17 @@
 #include "front/qzmain.h"
 #include "pc/pc.h"
 #include "sql/sql.h"
+#include "unit/builds/build_test.h"
 
 namespace {
 
 constexpr char kShipmentsArchive[] = "qz_shipments_test_";
 
-class ShipmentsBuildTest : public FrontArchiveTest<kShipmentsArchive> {
+class ShipmentsBuildTest : public BuildTest<kShipmentsArchive> {
 protected:
     void SetUp() override {
-        FrontArchiveTest::SetUp();
-        fgl_char_assign(qz_app.cur_application, 12, "QZC02");
-        qz_app.audit_level = 2;
-        qz_app.cur_user_seq = 1;
-        ASSERT_EQ(sql_execute_text(" delete from audit_trail"), 0);
-    }
-    static int32_t Views(const char* text) {
-        int32_t n = -1;
-        EXPECT_EQ(sql_select_into(" select count ( * ) from audit_trail where event_name = \"VIEW\""
-                                  " and audit_text = ?",
-                                  {sql_in_char(text)}, {sql_integer(&n)}),
-                  0);
-        return n;
+        BuildTest::SetUp();
+        SignOn("QZC02");
     }
 };
 
@@ -69,6 +59,13 @@ TEST_F(ShipmentsBuildTest, ASingleHitIsViewedAtOnceAndAMissingOneNotAtAll) {
     fgl_call_void(ViewCurrentHit);
     EXPECT_FALSE(pc_key_waiting());
     EXPECT_EQ(Views("QZC02.001/SH-0203"), 1);
+}
+
+TEST_F(ShipmentsBuildTest, TextSearchMarksGoBackToTheBuildsOwnCode) {
+    fgl_char_assign(qz_query.where_clause, 200, "(qzc02.field01 matches \"SH*\")");
+    ASSERT_EQ(fgl_call<int32_t>(SelectHits), 1);
+    EXPECT_EQ(CodesAfterTextSearch(), (std::vector<std::string>{"QZC02", "QZC02", "QZC02"}));
+    EXPECT_FALSE(pc_key_waiting());
 }
 
 }  // namespace

@@ -113,6 +113,31 @@ TEST_F(BatchFlags, MarksReadBackFromEitherStore) {
     }
 }
 
+// The file is read a part at a time: a mark set after its part was read, marks on both
+// sides of a part's end, and a new list's blank file all read back as they are.
+TEST_F(BatchFlags, FileMarksReadBackAsSetAcrossItsParts) {
+    ForceFile();
+    const int32_t n = 3 * int32_t(kBatchFilePart);
+    ASSERT_EQ(Create(n), 1);
+    struct Step { const char* set; int32_t hit; const char* get; } steps[] = {
+        {nullptr, 1, "  "},   {"B", 2, nullptr},  {nullptr, 2, "B "},  {"B", 4096, nullptr},
+        {"B", 4097, nullptr}, {nullptr, 4096, "B "}, {nullptr, 4097, "B "}, {nullptr, 2, "B "},
+        {" ", 4097, nullptr}, {nullptr, 4097, "  "}, {nullptr, n, "  "},  {"B", n, nullptr},
+        {nullptr, n, "B "},   {nullptr, n + 1, "  "},
+    };
+    for (const Step& st : steps) {
+        if (st.set) Set(st.set, st.hit);
+        if (st.get) {
+            EXPECT_EQ(Get(st.hit), st.get) << "hit " << st.hit;
+        }
+    }
+    FreeBatchFlags(0);
+    ASSERT_EQ(Create(n), 1);
+    EXPECT_EQ(Get(2), "  ") << "a new list starts blank";
+    EXPECT_EQ(Get(4096), "  ");
+    FreeBatchFlags(0);
+}
+
 TEST_F(BatchFlags, StoreAfterFileStoreUsesMemoryAgain) {
     ForceFile();
     ASSERT_EQ(Create(10), 1);

@@ -12,19 +12,27 @@ namespace {
 // too large for a double to hold exactly.
 const char* const kDocs =
     "CREATE TABLE docs (application CHAR(12), amount DECIMAL(15,2), n SMALLINT, day DATE, name CHAR(10),"
-    " big INTEGER, code DECIMAL(5,0));"
-    "INSERT INTO docs VALUES ('QZI01', 10, 3, 33000, 'delta', 9007199254740993, 5),"
-    " ('QZI01', -2.5, 1, 33001, 'alpha', 9007199254740992, 'x'), ('QZI01', 10, 2, NULL, 'Beta', 1, 5),"
-    " ('QZI01', NULL, 2, 33000, NULL, -9007199254740993, 1), ('QZI01', 0.1, 5, 33002, 'alpha', 2, NULL),"
-    " ('QZI01', 10, 3, 33001, 'gamma', 9007199254740993, 2.5), ('QZI01', NULL, 4, 33003, 'alpha ', NULL, 5),"
-    " ('QZI01', 7, 1, 33000, '', 3, 'x');";
+    " big INTEGER, code DECIMAL(5,0), label CHAR(20), folded CHAR(5) COLLATE NOCASE);"
+    "INSERT INTO docs VALUES ('QZI01', 10, 3, 33000, 'delta', 9007199254740993, 5, 'ABCDEFGHIJ', 'b'),"
+    " ('QZI01', -2.5, 1, 33001, 'alpha', 9007199254740992, 'x', 'ABCDEFGH', 'A'),"
+    " ('QZI01', 10, 2, NULL, 'Beta', 1, 5, 'ABCDEFGHIA', 'a'),"
+    " ('QZI01', NULL, 2, 33000, NULL, -9007199254740993, 1, NULL, 'B'),"
+    " ('QZI01', 0.1, 5, 33002, 'alpha', 2, NULL, '', 'c'),"
+    " ('QZI01', 10, 3, 33001, 'gamma', 9007199254740993, 2.5, 'ABCDEFGHIJ', NULL),"
+    " ('QZI01', NULL, 4, 33003, 'alpha ', NULL, 5, 'ABCDEFG' || char(0), 'C'),"
+    " ('QZI01', 7, 1, 33000, '', 3, 'x', 'ABCDEFG', 'a');";
 
 class SqlKeyedCursor : public SqlTestDb {
  protected:
   void SetUp() override {
     SqlTestDb::SetUp();
     Open(kDocs);
-    Exec("select * from docs into temp hittable");
+    // The hit table as INTO TEMP makes it, with the one column compared without regard to
+    // case (which INTO TEMP would not carry over).
+    Exec("create temp table hittable ( application char ( 12 ) , amount decimal ( 15 , 2 ) , n smallint ,"
+         " day date , name char ( 10 ) , big integer , code decimal ( 5 , 0 ) , label char ( 20 ) ,"
+         " folded char ( 5 ) collate nocase )");
+    Exec("insert into hittable select * from docs");
   }
 
   // Every row of the open cursor `name` as "rowid:n", read with FETCH NEXT.
@@ -47,6 +55,7 @@ TEST_F(SqlKeyedCursor, OrderIsTheEnginesOrder) {
       "amount", "amount desc", "amount , day desc", "day desc , amount", "n , amount , day",
       "big", "big desc , n", "name", "name desc , n", "n , amount , day , name", "amount * -1 , n",
       "abs ( n - 3 ) , big", "n desc , hittable . amount", "code , n", "code desc , big desc",
+      "label", "label desc", "name desc", "hittable . name", "folded", "folded desc",
   };
   for (const char* order : orders) {
     std::string by = order;

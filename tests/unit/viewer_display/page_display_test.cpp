@@ -179,6 +179,22 @@ TEST_F(Display, TitleLockKeepsItsRowsAndColumnsAndRaisesTheScroll) {
     EXPECT_EQ(RowText(21), std::string(80, ' '));
 }
 
+TEST_F(Display, TitleLockFromTheWideModeStaysInsideTheNormalScreen) {
+    // Locked at column 101, row 41 of 43 x 132, then shown on 25 x 80: all of the screen is
+    // the locked part, and the painting neither scrolls nor writes the bottom row.
+    SetPatternOverlay(60, 150);
+    D.title_lock = 1;
+    D.lock_cols = 100;
+    D.lock_rows = 40;
+    for (int c = 1; c <= 80; ++c) screen_state.screen_ptr[CellOffset(c, 25)] = 'z';
+    pc_touch();
+    ShowPage(0, 0);
+    EXPECT_EQ(RowText(1), Shows(0, 0, 80, 150));
+    EXPECT_EQ(RowText(24), Shows(23, 0, 80, 150));
+    EXPECT_EQ(RowAttrs(24), std::string(80, '\x70'));
+    EXPECT_EQ(RowText(25), std::string(67, 'z') + "000001:000001");
+}
+
 TEST_F(Display, StatusLineShowsTheNotesMark) {
     viewer_screen.bg_colour = 1;
     for (int16_t notes : {1, 0}) {

@@ -86,6 +86,35 @@ TEST_F(NoteStorage, FirstNoteThatCannotBeStoredLeavesNoHead) {
               (std::vector<StoredNote>{{3, 7, Today(), "Document Printed 01/02/93, 10:15am", " "}}));
 }
 
+TEST_F(NoteStorage, NoteWaitsForAnotherProgramsLock) {
+    // Another program holds the write lock for a second, longer than this program waits for
+    // a lock; the note is stored once the lock is free.
+    sql_set_busy_timeout(100);
+    sql_close_database();  // no connection is carried into the other program
+    int locked[2];
+    ASSERT_EQ(pipe(locked), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int ok = sql_execute_text(" database tarvello") == 0 && sql_execute_text(" begin work") == 0;
+        if (write(locked[1], "x", 1) != 1) ok = 0;
+        usleep(1000 * 1000);
+        sql_execute_text(" commit work");
+        _exit(ok ? 0 : 1);
+    }
+    char c;
+    ASSERT_EQ(read(locked[0], &c, 1), 1);
+    ASSERT_EQ(sql_execute_text(" database tarvello"), 0);
+    OpenDocument("ARCH0001VOL", "JAN92", 4);
+    AddNote("Document Printed 01/02/93, 10:15am");
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    sql_set_busy_timeout(5000);
+    EXPECT_EQ(RowText(25, 3, 50), "  Note was added to document" + std::string(22, ' '));
+    EXPECT_EQ(NotesOf("ARCH0001VOL", "JAN92", 4).size(), 1u);
+}
+
 // Two programs each add the first note of the same documents, starting together; each run
 // of one document is a fresh race.
 constexpr int kRaceDocuments = 25;

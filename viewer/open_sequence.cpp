@@ -1,6 +1,7 @@
 #include "viewer/open_sequence.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -30,10 +31,20 @@ namespace {
 
 constexpr int32_t kLoadingWindowPages = 15;
 
-// The loading's reads of the container, allocated at the first load of the run.
+// The loading's reads of the container, allocated at the first load of the run: room for
+// the longest page a scan can end and as much again, so that most reads are whole blocks.
 std::vector<uint8_t>& LoadBuffer() {
-    static std::vector<uint8_t> buffer(256 * 1024);
+    static std::vector<uint8_t> buffer(64 * 1024);
     return buffer;
+}
+
+// The running number of the loading window ("  %ld" in msg_line1), formatted without the
+// message service's general formatting: it is shown for every page of a long document.
+void ShowLoadingNumber(int32_t page) {
+    char* m = service_state.msg_line1;
+    m[0] = m[1] = ' ';
+    *std::to_chars(m + 2, m + kMsgLineChars, long(page)).ptr = '\0';
+    PrintAt(28, 2, m);
 }
 
 // The QZC04QBE build keeps the overlay mode last chosen in the print menu from one
@@ -116,6 +127,8 @@ void LoadPages() {
         SetAbortFlag(1);
         return;
     }
+    // The end of the previous document's last page read is no end of this one.
+    d.end_of_doc = 0;
     SeekDocumentStart();
     if (service_state.abort_flag) return;
     FILE* fp = d.doc_fp;
@@ -131,7 +144,8 @@ void LoadPages() {
         }
     }
     // Pages are found in large reads of the container; a page that the scan leaves to the
-    // page reader (the refused one among them) is read by it.
+    // page reader (the refused one among them) is read by it. A page that runs past the bytes
+    // read is scanned again once more bytes are in.
     const bool compressed = qz_app.pages_compressed[0] == 'Y' || qz_app.pages_compressed[0] == 'y';
     std::vector<uint8_t>& buf = LoadBuffer();
     long base = d.page_index[0];  // file position of buf[0]
@@ -146,21 +160,19 @@ void LoadPages() {
             }
             if (key == 0) ReadKey();  // the scan code of an extended key goes with it
         }
-        if (window) {
-            SetMsgLine1("  %ld", long(counter) + 1);
-            PrintAt(28, 2, service_state.msg_line1);
-        }
-        if (!at_end && avail - off < kMaxPageScanBytes) {
+        if (window) ShowLoadingNumber(counter + 1);
+        PageScanResult page = ScanPage(buf.data() + off, avail - off, at_end, compressed);
+        while (!page.found && !at_end && avail - off < kMaxPageScanBytes) {
             std::memmove(buf.data(), buf.data() + off, avail - off);
             base += long(off);
             avail -= off;
             off = 0;
-            size_t want = buf.size() - avail;
-            size_t got = std::fread(buf.data() + avail, 1, want, fp);
+            const size_t want = buf.size() - avail;
+            const size_t got = std::fread(buf.data() + avail, 1, want, fp);
             avail += got;
             at_end = got < want;
+            page = ScanPage(buf.data(), avail, at_end, compressed);
         }
-        PageScanResult page = ScanPage(buf.data() + off, avail - off, at_end, compressed);
         if (page.found) {
             off += page.length;
             d.end_of_doc = page.end_of_doc ? 1 : 0;

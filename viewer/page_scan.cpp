@@ -1,9 +1,8 @@
 #include "viewer/page_scan.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "viewer/viewer_state.h"
 
@@ -58,37 +57,199 @@ private:
 
 constexpr size_t kLine = size_t(kLineChars);
 
-// The common plain page: lines of at most 160 bytes, no byte 0, ended by a line that holds
-// a form feed. Its end is the end of that line, found without looking at each line's text.
-// False when the page is not of that kind.
-bool CommonPlainPage(const uint8_t* data, size_t n, PageScanResult& r) {
-    const void* ff = std::memchr(data, '\f', std::min(n, kMaxPageScanBytes));
-    if (!ff) return false;
-    const size_t f = size_t(static_cast<const uint8_t*>(ff) - data);
-    const uint8_t* lf = static_cast<const uint8_t*>(std::memchr(data + f, '\n', std::min(n - f, kLine)));
-    if (!lf) return false;
-    const size_t end = size_t(lf - data) + 1;
-    if (std::memchr(data, 0, end)) return false;
-    size_t start = 0;
-    for (int lines = 1; lines <= kMaxPageLines; ++lines) {
-        const uint8_t* e = static_cast<const uint8_t*>(std::memchr(data + start, '\n', end - start));
-        size_t next = size_t(e - data) + 1;
-        if (next - start > kLine) return false;
-        if (next == end) {
-            r.length = end;
-            r.end_of_doc = false;
-            return true;
+// What the scan of a common page needs to know of 64 bytes: where the line feeds, form feeds
+// and zeros are (bit i for byte i) and, in the compressed form, a bound on the characters
+// that the block's blank runs add beyond their two bytes (a count byte is the byte after a
+// zero; the first byte is one when the block before ended in a zero).
+struct BlockBits {
+    uint64_t lf, ff, zero;
+    uint32_t extra;
+};
+
+#define QZ_AVX512 __attribute__((target("avx512f,avx512bw,bmi,bmi2,popcnt,lzcnt")))
+#define QZ_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt,lzcnt")))
+
+// Plain blocks only: the compressed form's extra characters take longer to sum across 64 bytes
+// than across two halves of 32.
+struct Bits512 {
+    QZ_AVX512 static BlockBits Of(const uint8_t* p, bool, uint64_t) {
+        const __m512i v = _mm512_loadu_si512(p);
+        BlockBits b;
+        b.lf = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
+        b.ff = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\f'));
+        b.zero = _mm512_testn_epi8_mask(v, v);
+        b.extra = 0;
+        return b;
+    }
+};
+
+template <bool Compressed>
+struct Bits256 {
+    QZ_AVX2 static uint64_t Mask(__m256i lo, __m256i hi) {
+        return uint64_t(uint32_t(_mm256_movemask_epi8(lo))) | uint64_t(uint32_t(_mm256_movemask_epi8(hi))) << 32;
+    }
+    // The extra characters of the count bytes among 32 bytes, summed per 8 bytes.
+    QZ_AVX2 static __m256i Extra(__m256i v, __m256i counts) {
+        const __m256i run = _mm256_sub_epi8(v, _mm256_and_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(-1)),
+                                                                _mm256_set1_epi8(char(255 - 32))));
+        const __m256i extra = _mm256_and_si256(counts, _mm256_subs_epu8(run, _mm256_set1_epi8(2)));
+        return _mm256_sad_epu8(extra, _mm256_setzero_si256());
+    }
+    QZ_AVX2 static BlockBits Of(const uint8_t* p, bool first, uint64_t) {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        const __m256i za = _mm256_cmpeq_epi8(a, zero), zb = _mm256_cmpeq_epi8(b, zero);
+        BlockBits r;
+        r.lf = Mask(_mm256_cmpeq_epi8(a, _mm256_set1_epi8('\n')), _mm256_cmpeq_epi8(b, _mm256_set1_epi8('\n')));
+        r.ff = Mask(_mm256_cmpeq_epi8(a, _mm256_set1_epi8('\f')), _mm256_cmpeq_epi8(b, _mm256_set1_epi8('\f')));
+        r.zero = Mask(za, zb);
+        r.extra = 0;
+        if constexpr (Compressed) {
+            // Count bytes: the bytes after zeros (the page's first byte never is one).
+            const __m256i ca = first ? _mm256_alignr_epi8(za, _mm256_permute2x128_si256(za, za, 0x08), 15)
+                                     : _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 1)), zero);
+            const __m256i cb = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 31)), zero);
+            const __m256i s = _mm256_add_epi64(Extra(a, ca), Extra(b, cb));
+            __m128i t = _mm_add_epi64(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1));
+            t = _mm_add_epi64(t, _mm_unpackhi_epi64(t, t));
+            r.extra = uint32_t(_mm_cvtsi128_si32(t));
         }
-        start = next;
+        return r;
+    }
+};
+
+// Characters of the compressed line data[s..e], e its line feed.
+size_t CompressedLineChars(const uint8_t* data, size_t s, size_t e) {
+    size_t chars = 0;
+    for (size_t i = s; i <= e;) {
+        if (data[i] != 0) {
+            ++chars, ++i;
+            continue;
+        }
+        const unsigned c = data[i + 1];
+        chars += c == 0 ? 26 : c == 255 ? 32 : c;
+        i += 2;
+    }
+    return chars;
+}
+
+// The common page, found 64 bytes at a time: its lines end in line feeds, each is one stored
+// line (no line longer than 160 characters), and the first line holding a form feed ends it
+// before its 99th line. A plain line's characters are its bytes; a page with a byte 0 is left
+// to the byte rules. A compressed line has at most its bytes plus the extra characters of the
+// blocks it touches; only a line above 160 by that bound is counted exactly. Two zeros in a
+// row (a count 0) leave the rest to the byte rules. False when the page is not of that kind or
+// its end is not within the full blocks given.
+template <bool Compressed, class Bits>
+inline bool ScanCommonPage(const uint8_t* data, size_t n, PageScanResult& r) {
+    // The longest line that can still be one stored line, in bytes.
+    constexpr size_t kMaxLineBytes = Compressed ? 2 * kLine : kLine;
+    size_t s = 0;           // start of the current line
+    int lines = 0;          // lines of the page ended so far
+    bool line_ff = false;   // the current line holds a form feed before this block
+    uint64_t carry = 0;     // the previous block's last byte opens a blank run
+    size_t extra = 0;       // extra characters of the blocks before this one that the line touches
+    for (size_t base = 0; base + 64 <= n; base += 64) {
+        const BlockBits b = Bits::Of(data + base, base == 0, carry);
+        uint64_t ends = b.lf, ff = b.ff, bad;
+        if constexpr (Compressed) {
+            const uint64_t count = b.zero << 1 | carry;
+            carry = b.zero >> 63;
+            bad = b.zero & count;
+            ends &= ~count;
+            ff &= ~count;
+        } else {
+            bad = b.zero;
+        }
+        const size_t next = base + 64;
+        if ((ff | bad | uint64_t(line_ff)) == 0) {
+            // A block without form feeds: its lines are counted, the first one checked by its
+            // bound and the others by the block's (each has fewer than 64 bytes). With no line
+            // end in the block, the line so far must fit.
+            const size_t first = base + size_t(ends ? __builtin_ctzll(ends) : 64);
+            const int m = __builtin_popcountll(ends);
+            bool fits;
+            if constexpr (Compressed) {
+                fits = ends ? first - s + 1 + extra + b.extra <= kLine && (m == 1 || b.extra <= kLine - 64)
+                            : next - s <= kMaxLineBytes;
+            } else {
+                fits = first - s + 1 <= kLine;  // with no line end: fewer than 160 bytes so far
+            }
+            if (fits) {
+                lines += m;
+                if (lines >= kMaxPageLines) return false;  // its 100th stored line is refused
+                const size_t last_end = next - size_t(ends ? __builtin_clzll(ends) : 64);
+                if constexpr (Compressed) extra = ends ? (last_end < next ? b.extra : 0) : extra + b.extra;
+                s = ends ? last_end : s;
+                continue;
+            }
+        }
+        if (bad) ends &= (bad - 1) & ~bad;  // line ends before the first bad byte
+        while (ends) {
+            const unsigned k = unsigned(__builtin_ctzll(ends));
+            const size_t e = base + k;
+            const size_t lo = s > base ? s - base : 0;
+            const bool has_ff = line_ff || (ff & (ends ^ (ends - 1)) >> lo << lo) != 0;
+            if constexpr (Compressed) {
+                if (e - s + 1 + extra + b.extra > kLine && CompressedLineChars(data, s, e) > kLine) return false;
+            } else {
+                if (e - s + 1 > kLine) return false;
+            }
+            if (has_ff) {
+                r.length = e + 1;
+                r.end_of_doc = false;
+                return true;
+            }
+            if (++lines == kMaxPageLines) return false;  // its 100th stored line is refused
+            s = e + 1;
+            line_ff = false;
+            extra = 0;
+            ends &= ends - 1;
+        }
+        if (bad) return false;
+        if (s < next) {
+            line_ff = line_ff || (ff >> (s > base ? s - base : 0)) != 0;
+            extra += b.extra;
+        }
+        if (next - s > kMaxLineBytes) return false;
     }
     return false;
 }
 
-}  // namespace
+QZ_AVX512 __attribute__((flatten)) bool ScanCommonPlainPage512(const uint8_t* data, size_t n, PageScanResult& r) {
+    return ScanCommonPage<false, Bits512>(data, n, r);
+}
 
-PageScanResult ScanPage(const uint8_t* data, size_t n, bool at_end, bool compressed) {
+template <bool Compressed>
+QZ_AVX2 __attribute__((flatten)) bool ScanCommonPage256(const uint8_t* data, size_t n, PageScanResult& r) {
+    return ScanCommonPage<Compressed, Bits256<Compressed>>(data, n, r);
+}
+
+// The scan of common pages that this processor can run, or none.
+using CommonPageScan = bool (*)(const uint8_t*, size_t, PageScanResult&);
+struct CommonPageScans {
+    CommonPageScan plain = nullptr, compressed = nullptr;
+};
+
+const CommonPageScans& Scans() {
+    static const CommonPageScans scans = [] {
+        CommonPageScans s;
+        const bool bits = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("lzcnt") &&
+                          __builtin_cpu_supports("popcnt");
+        if (bits && __builtin_cpu_supports("avx2")) {
+            s.plain = ScanCommonPage256<false>;
+            s.compressed = ScanCommonPage256<true>;
+        }
+        if (bits && __builtin_cpu_supports("avx512bw")) s.plain = ScanCommonPlainPage512;
+        return s;
+    }();
+    return scans;
+}
+
+// Every page by the byte rules of ReadPage, one stored line after another.
+PageScanResult ScanByByteRules(const uint8_t* data, size_t n, bool at_end, bool compressed) {
     PageScanResult r;
-    if (!compressed && CommonPlainPage(data, n, r)) return r;
     SpecialBytes special(data, n);
     size_t pos = 0;
     for (int lines = 1; lines <= kMaxPageLines; ++lines) {
@@ -146,4 +307,13 @@ PageScanResult ScanPage(const uint8_t* data, size_t n, bool at_end, bool compres
     }
     r.found = false;  // the 100th stored line: ReadPage refuses the page
     return r;
+}
+
+}  // namespace
+
+PageScanResult ScanPage(const uint8_t* data, size_t n, bool at_end, bool compressed) {
+    PageScanResult r;
+    const CommonPageScan common = compressed ? Scans().compressed : Scans().plain;
+    if (common && common(data, n, r)) return r;
+    return ScanByByteRules(data, n, at_end, compressed);
 }

@@ -2,7 +2,9 @@
 // page ends alone, so the loading need not copy every line of a long document as ReadPage
 // does. The rules are ReadPage's to the byte (stored lines of at most 160 characters, the
 // form feed anywhere in a stored line, the plain form's NUL that ends a line's text, the
-// compressed form's blank runs whose count byte is never a line end).
+// compressed form's blank runs whose count byte is never a line end). The common page (lines
+// that end in line feeds and fit in one stored line each) is found 64 bytes at a time where
+// the processor has the vector instructions for it; every other page byte by byte.
 #pragma once
 
 #include <cstddef>

@@ -21,6 +21,16 @@
 #include "front/qzglobal.h"
 #include "sql/sql.h"
 
+namespace {
+
+// The archive folder made last and not yet removed: removed also when a benchmark stops
+// early (a failure, or the run-time's fatal-error exit).
+std::string archive_left;
+
+void RemoveArchiveLeft() { bench_remove_archive(archive_left); }
+
+}  // namespace
+
 int bench_main(int argc, char** argv, long least, int (*run)(long hits)) {
     std::vector<long> counts;
     for (int i = 1; i < argc; ++i) counts.push_back(std::atol(argv[i]));
@@ -37,6 +47,7 @@ int bench_main(int argc, char** argv, long least, int (*run)(long hits)) {
         if (pid == 0) {
             int rc = run(hits);
             std::fflush(stdout);
+            RemoveArchiveLeft();
             _exit(rc);
         }
         int st = 0;
@@ -83,12 +94,19 @@ std::string bench_build_archive(long rows) {
     }
     int st = 0;
     waitpid(pid, &st, 0);
-    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) return "";
+    static bool registered = false;
+    if (!registered) registered = std::atexit(RemoveArchiveLeft) == 0;
+    archive_left = dir;
+    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) {
+        RemoveArchiveLeft();
+        return "";
+    }
     return dir;
 }
 
 void bench_remove_archive(const std::string& dir) {
     if (!dir.empty()) std::filesystem::remove_all(std::filesystem::path(dir).parent_path());
+    if (dir == archive_left) archive_left.clear();
 }
 
 bool bench_start_program(const std::string& dir, const char* where) {

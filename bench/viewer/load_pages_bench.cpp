@@ -2,7 +2,8 @@
 // over, and reads the same container file once from start to end with large reads as the
 // bare work to compare with. Prints pages per second and LoadPages' time as a multiple of
 // that read (the goal: within 2x), and as a multiple of reading the file's lines through
-// the C library. Each figure is the best of the runs.
+// the C library. The three are timed in turn, round after round, so that a busy machine
+// slows them alike; each figure is the median of the rounds.
 //
 // The fixture archive is made in a temporary folder, with one more disk holding the two
 // containers: 1700 report pages of 30 lines of up to 80 characters.
@@ -52,8 +53,12 @@ std::vector<std::string> PageLines(int p) {
     return lines;
 }
 
-// Best time of LoadPages over the repeats, the document opened once.
-double TimeLoadPages(int repeats, const char* file, const char* compressed) {
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void OpenDocument(const char* file, const char* compressed) {
     fgl_char_assign(qz_doc.doc_label, 11, "LONG0001VOL");
     fgl_char_assign(qz_doc.doc_path, 64, std::string("\\REPORT\\") + file);  // ".ODT" is added
     qz_doc.doc_offset = 1;
@@ -67,53 +72,47 @@ double TimeLoadPages(int repeats, const char* file, const char* compressed) {
         std::fprintf(stderr, "the document did not open: %s\n", service_state.msg_line1);
         std::exit(1);
     }
-    double best = 1e9;
-    for (int r = 0; r < repeats; ++r) {
-        std::fseek(viewer_doc.doc_fp, 0, SEEK_SET);
-        viewer_doc.total_pages = 2000;
-        auto t0 = std::chrono::steady_clock::now();
-        LoadPages();
-        best = std::min(best, Since(t0));
-        if (viewer_doc.total_pages != kPages || service_state.abort_flag) {
-            std::fprintf(stderr, "LoadPages indexed %ld pages\n", long(viewer_doc.total_pages));
-            std::exit(1);
-        }
-    }
-    CloseDocFile();
-    return best;
 }
 
-// Best time of one sequential read of the whole file in 64 KiB pieces.
-double TimeSequentialRead(int repeats, const std::string& host_path) {
-    std::vector<char> buf(64 * 1024);
-    double best = 1e9;
-    for (int r = 0; r < repeats; ++r) {
-        auto t0 = std::chrono::steady_clock::now();
-        FILE* fp = std::fopen(host_path.c_str(), "rb");
-        size_t total = 0, got;
-        while ((got = std::fread(buf.data(), 1, buf.size(), fp)) > 0) total += got;
-        std::fclose(fp);
-        best = std::min(best, Since(t0));
-        if (total == 0) std::exit(1);
+// One LoadPages of the open document.
+double TimeLoadPages() {
+    std::fseek(viewer_doc.doc_fp, 0, SEEK_SET);
+    viewer_doc.total_pages = 2000;
+    auto t0 = std::chrono::steady_clock::now();
+    LoadPages();
+    double t = Since(t0);
+    if (viewer_doc.total_pages != kPages || service_state.abort_flag) {
+        std::fprintf(stderr, "LoadPages indexed %ld pages\n", long(viewer_doc.total_pages));
+        std::exit(1);
     }
-    return best;
+    return t;
 }
 
-// Best time of reading the whole file line by line through the C library (the way the
-// lines of a page are read), for comparison.
-double TimeLineRead(int repeats, const std::string& host_path) {
+// One sequential read of the whole file in 64 KiB pieces.
+double TimeSequentialRead(const std::string& host_path) {
+    static std::vector<char> buf(64 * 1024);
+    auto t0 = std::chrono::steady_clock::now();
+    FILE* fp = std::fopen(host_path.c_str(), "rb");
+    size_t total = 0, got;
+    while ((got = std::fread(buf.data(), 1, buf.size(), fp)) > 0) total += got;
+    std::fclose(fp);
+    double t = Since(t0);
+    if (total == 0) std::exit(1);
+    return t;
+}
+
+// One reading of the whole file line by line through the C library (the way the lines of a
+// page are read), for comparison.
+double TimeLineRead(const std::string& host_path) {
     char line[kLineChars + 1];
-    double best = 1e9;
-    for (int r = 0; r < repeats; ++r) {
-        auto t0 = std::chrono::steady_clock::now();
-        FILE* fp = std::fopen(host_path.c_str(), "rb");
-        size_t lines = 0;
-        while (std::fgets(line, sizeof line, fp)) ++lines;
-        std::fclose(fp);
-        best = std::min(best, Since(t0));
-        if (lines == 0) std::exit(1);
-    }
-    return best;
+    auto t0 = std::chrono::steady_clock::now();
+    FILE* fp = std::fopen(host_path.c_str(), "rb");
+    size_t lines = 0;
+    while (std::fgets(line, sizeof line, fp)) ++lines;
+    std::fclose(fp);
+    double t = Since(t0);
+    if (lines == 0) std::exit(1);
+    return t;
 }
 
 }  // namespace
@@ -148,13 +147,19 @@ int main(int argc, char** argv) {
     if (sql_execute_text(" database tarvello") != 0) return 1;
     viewer_print.setup_read = 1;  // no default printer messages: nobody would answer them
 
-    std::printf("LoadPages over %d pages, best of %d runs\n", kPages, repeats);
+    std::printf("LoadPages over %d pages, median of %d rounds\n", kPages, repeats);
     std::fflush(stdout);
     for (auto [file, compressed, form] : {std::tuple{"LONG", "N", "plain"}, std::tuple{"LONGC", "Y", "compressed"}}) {
         std::string host = (dir / "l" / "REPORT" / (std::string(file) + ".ODT")).string();
-        double load = TimeLoadPages(repeats, file, compressed);
-        double read = TimeSequentialRead(repeats, host);
-        double lines = TimeLineRead(repeats, host);
+        OpenDocument(file, compressed);
+        std::vector<double> loads, reads, line_reads;
+        for (int r = 0; r < repeats; ++r) {
+            loads.push_back(TimeLoadPages());
+            reads.push_back(TimeSequentialRead(host));
+            line_reads.push_back(TimeLineRead(host));
+        }
+        CloseDocFile();
+        const double load = Median(loads), read = Median(reads), lines = Median(line_reads);
         std::printf("  %-10s %6.0f KiB  LoadPages %7.3f ms %9.0f pages/s | sequential read %6.3f ms, ratio %5.2f"
                     " | line-by-line read %6.3f ms, ratio %5.2f\n",
                     form, fs::file_size(host) / 1024.0, load * 1e3, kPages / load, read * 1e3, load / read,

@@ -3,7 +3,9 @@
 // leaves to the next, and an open that fails.
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "fgl/fgl_char.h"
 #include "front/qzglobal.h"
@@ -81,6 +83,47 @@ TEST_F(OpenSequenceTest, PageCountsAndTheLoadingWindow) {
         CloseDocFile();
     }
     EXPECT_TRUE(display.screens.empty());
+}
+
+// The page index of containers many times the loading's reads, in both forms, leads to where
+// the page reader ends each page: pages of every length up to the 99 lines, wide lines split
+// in two, blank runs. The second container is opened after the first was read to its end.
+TEST_F(OpenSequenceTest, IndexOverManyReadsIsWhereThePageReaderEndsPages) {
+    std::mt19937 rng(77);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    for (const char* form : {"N", "Y"}) {
+        const bool compressed = form[0] == 'Y';
+        std::string bytes;
+        for (int p = 0; p < 1650; ++p) {
+            const bool longest = p % 50 == 7;  // 99 lines, none of them split
+            const int lines = longest ? 99 : 1 + pick(30);
+            for (int l = 0; l < lines; ++l) {
+                const bool wide = !longest && l + 1 < lines && pick(8) == 0;
+                std::string line(size_t(wide ? 150 + pick(30) : pick(90)), char('A' + l % 26));
+                if (compressed && !longest && !line.empty() && pick(3) == 0) line.insert(size_t(pick(int(line.size()))), std::string("\0", 1) + char(1 + pick(100)));
+                bytes += line + (l + 1 == lines ? "\f\r\n" : "\r\n");
+            }
+        }
+        std::strcpy(qz_app.pages_compressed, form);
+        WriteFile("l/REPORT/MANY.ODT", bytes);
+        SCOPED_TRACE(form);
+        Open("LONG0001VOL", "\\REPORT\\MANY", 1, 2000);
+        ASSERT_NE(viewer_doc.doc_fp, nullptr);
+        const int32_t total = viewer_doc.total_pages;
+        std::vector<long> index(viewer_doc.page_index, viewer_doc.page_index + total);
+        // The same pages, one ReadPage after another.
+        std::fseek(viewer_doc.doc_fp, 0, SEEK_SET);
+        std::vector<long> expected = {0};
+        while (int32_t(expected.size()) < total) {
+            ReadPage();
+            expected.push_back(std::ftell(viewer_doc.doc_fp));
+        }
+        EXPECT_EQ(service_state.abort_flag, 0);
+        EXPECT_GT(bytes.size(), size_t(10 * 64 * 1024));
+        EXPECT_EQ(total, 1652);  // the end of the file, and the empty page there, indexed too
+        EXPECT_EQ(index, expected);
+        CloseDocFile();
+    }
 }
 
 TEST_F(OpenSequenceTest, EscDuringTheLoading) {

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -37,12 +39,16 @@ struct sql_cursor_state {
   bool all_kept = false;             // every row is in the kept table
 };
 
+struct sql_cached_statement;
+
 // One instance: the open database with its cursors and prepared statements.
 struct sql_client_state {
   sqlite3* db = nullptr;
   std::string path;
   std::map<std::string, sql_cursor_state> cursors;  // by lower-case name
   std::map<std::string, std::string> prepared;      // by lower-case name
+  // Statements translated and kept prepared, by their text (sql_statement_cache.h).
+  std::unordered_map<std::string, std::unique_ptr<sql_cached_statement>> statements;
   std::set<std::string> checked_tables;  // tables of the file whose column checks are installed
   int busy_ms = 5000;
   void (*progress_hook)() = nullptr;  // called while long statements run
@@ -120,3 +126,5 @@ int32_t sql_as_one_unit(bool writes_main, sql_operation op, Body body) {
   int32_t end = sql_end_unit(writes_main, rc >= 0);
   return rc >= 0 && end < 0 ? end : rc;
 }
+
+#include "sql/sql_statement_cache.h"

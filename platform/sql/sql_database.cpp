@@ -314,6 +314,7 @@ void sql_close_database() {
   }
   sql_client.cursors.clear();
   sql_client.prepared.clear();
+  sql_statement_cache_clear();
   sql_client.checked_tables.clear();
   sql_client.in_work = false;
   if (sql_client.db) sqlite3_close_v2(sql_client.db);

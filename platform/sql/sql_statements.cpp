@@ -146,9 +146,24 @@ bool WritesMain(const sql_translation& tr) {
   }
 }
 
+// Statements whose prepared form is kept between runs: those that only read and write
+// rows. One that changes the schema makes every kept statement be prepared anew.
+bool Keepable(const sql_translation& tr) {
+  switch (tr.kind) {
+    case SQL_KIND_SELECT:
+    case SQL_KIND_INSERT:
+    case SQL_KIND_UPDATE:
+    case SQL_KIND_DELETE:
+      return !tr.into_temp;
+    default:
+      return false;
+  }
+}
+
 int32_t RunStatement(const std::string& text, const sql_vars& inputs) {
   sql_clear_errd();
-  sql_translation tr = sql_translate(text);
+  sql_statement_ref ref(text);
+  const sql_translation& tr = ref.tr();
   if (!tr.error.empty()) {
     return sql_set_error(SQL_ERR_SYNTAX, tr.error);
   }
@@ -161,6 +176,8 @@ int32_t RunStatement(const std::string& text, const sql_vars& inputs) {
   if (tr.kind == SQL_KIND_BEGIN_WORK || tr.kind == SQL_KIND_COMMIT_WORK || tr.kind == SQL_KIND_ROLLBACK_WORK) {
     return sql_transaction_statement(tr.kind);
   }
+  const bool keep = Keepable(tr);
+  if (!keep) sql_statement_cache_clear();
   if (tr.into_temp) {
     int32_t rc = IntoTemp(tr, inputs);
     return sql_set_result(rc < 0 ? rc : SQL_OK, rc < 0 ? sql_comm_area.message : "");
@@ -175,11 +192,12 @@ int32_t RunStatement(const std::string& text, const sql_vars& inputs) {
     if (rc < 0) return rc;
   }
   int32_t rc = sql_as_one_unit(writes_main, op, [&]() -> int32_t {
-    Stmt st;
-    int32_t r = Prepare(tr.text, st, op);
+    sql_statement_run run(ref.entry(), keep);
+    int step = SQLITE_DONE;
+    int32_t r = run.start(inputs, op, &step);
     if (r < 0) return r;
-    if ((r = sql_bind_inputs(st.get(), inputs)) < 0) return r;
-    if ((r = StepToEnd(st.get(), op)) < 0) return r;
+    while (step == SQLITE_ROW) step = sqlite3_step(run.get());
+    if (step != SQLITE_DONE) return sql_engine_error(step, op);
     sql_comm_area.errd[2] = sqlite3_changes(sql_client.db);
     // Only a row this statement inserted may be numbered (last_insert_rowid is older otherwise).
     if (tr.kind == SQL_KIND_INSERT && !tr.target.empty() && sql_comm_area.errd[2] > 0) {
@@ -198,23 +216,23 @@ int32_t sql_execute_text(const std::string& text, const sql_vars& inputs) { retu
 int32_t sql_select_into(const std::string& text, const sql_vars& inputs, const sql_vars& outputs) {
   sql_clear_errd();
   if (!sql_client.db) return sql_set_result(SQL_ERR_NOT_SELECTED);
-  sql_translation tr = sql_translate(text);
+  sql_statement_ref ref(text);
+  const sql_translation& tr = ref.tr();
   if (!tr.error.empty() || tr.kind != SQL_KIND_SELECT || tr.into_temp) {
     return sql_set_error(SQL_ERR_SYNTAX, tr.error.empty() ? "not a singleton SELECT" : tr.error);
   }
-  Stmt st;
-  int32_t rc = Prepare(tr.text, st, SQL_OP_READ);
+  sql_statement_run run(ref.entry(), true);
+  int step = SQLITE_DONE;
+  int32_t rc = run.start(inputs, SQL_OP_READ, &step);
   if (rc < 0) return rc;
-  if ((rc = sql_bind_inputs(st.get(), inputs)) < 0) return rc;
-  int step = sqlite3_step(st.get());
+  sqlite3_stmt* st = run.get();
   if (step == SQLITE_DONE) return sql_set_result(SQL_NOTFOUND);
-  if (step != SQLITE_ROW) return sql_engine_error(step, SQL_OP_READ);
-  std::vector<int> scales = sql_column_scales(st.get());
+  std::vector<int> scales = sql_column_scales(st);
   std::vector<sqlite3_value*> row;
-  for (int i = 0; i < sqlite3_column_count(st.get()); ++i) {
-    row.push_back(sqlite3_value_dup(sqlite3_column_value(st.get(), i)));
+  for (int i = 0; i < sqlite3_column_count(st); ++i) {
+    row.push_back(sqlite3_value_dup(sqlite3_column_value(st, i)));
   }
-  step = sqlite3_step(st.get());
+  step = sqlite3_step(st);
   if (step == SQLITE_ROW) rc = sql_set_result(SQL_ERR_MANY_ROWS);
   else if (step != SQLITE_DONE) rc = sql_engine_error(step, SQL_OP_READ);
   else rc = sql_store_values(row, outputs, scales);
@@ -226,15 +244,16 @@ int32_t sql_select_into(const std::string& text, const sql_vars& inputs, const s
 int32_t sql_prepare(const char* name, const std::string& text) {
   sql_clear_errd();
   if (!name || !*name) return sql_set_result(SQL_ERR_NOT_DECLARED);
-  sql_translation tr = sql_translate(text);
+  sql_statement_ref ref(text);
+  const sql_translation& tr = ref.tr();
   if (!tr.error.empty()) {
     return sql_set_error(SQL_ERR_SYNTAX, tr.error);
   }
   // The text is checked now when the engine can judge it; DATABASE is checked when run.
   if (tr.kind != SQL_KIND_DATABASE && tr.kind != SQL_KIND_CLOSE_DATABASE) {
     if (!sql_client.db) return sql_set_result(SQL_ERR_NOT_SELECTED);
-    Stmt st;
-    int32_t rc = Prepare(tr.text, st, SQL_OP_READ);
+    sql_statement_run run(ref.entry(), Keepable(tr));
+    int32_t rc = run.prepare(SQL_OP_READ);
     if (rc < 0) return rc;
   }
   sql_client.prepared[sql_lower(name)] = text;

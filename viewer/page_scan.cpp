@@ -60,8 +60,8 @@ constexpr size_t kLine = size_t(kLineChars);
 
 // What the scan of a common page needs to know of 64 bytes: where the line feeds, form feeds
 // and zeros are (bit i for byte i) and, in the compressed form, a bound on the characters
-// that the block's blank runs add beyond their two bytes (a count byte is the byte after a
-// zero; the first byte is one when the block before ended in a zero).
+// that the block's blank runs add beyond their two bytes: the sum of its count bytes (a count
+// byte is the byte after a zero; the first byte is one when the block before ended in a zero).
 struct BlockBits {
     uint64_t lf, ff, zero;
     uint32_t extra;
@@ -70,21 +70,40 @@ struct BlockBits {
 #define QZ_AVX512 __attribute__((target("avx512f,avx512bw,bmi,bmi2,popcnt,lzcnt")))
 #define QZ_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt,lzcnt")))
 
-// Plain blocks only: the compressed form is read in 32-byte halves, which measured as fast.
+template <bool Compressed>
 struct Bits512 {
-    struct Total {};
-    static void Start(Total&) {}
-    static size_t Value(const Total&) { return 0; }
-    QZ_AVX512 static BlockBits Of(const uint8_t* p, bool first, uint64_t carry, Total&, bool) {
-        return Of(p, first, carry);
+    // The count bytes' values of blocks, summed without a look at each block's own sum.
+    struct Total {
+        __m512i sums;
+    };
+    QZ_AVX512 static void Start(Total& t) { t.sums = _mm512_setzero_si512(); }
+    QZ_AVX512 static size_t Value(const Total& t) {
+        alignas(64) uint64_t lanes[8];
+        _mm512_store_si512(lanes, t.sums);
+        size_t sum = 0;
+        for (uint64_t lane : lanes) sum += size_t(lane);
+        return sum;
     }
-    QZ_AVX512 static BlockBits Of(const uint8_t* p, bool, uint64_t) {
+    QZ_AVX512 static BlockBits Of(const uint8_t* p, bool first, uint64_t carry) {
+        Total none;
+        return Of(p, first, carry, none, false);
+    }
+    QZ_AVX512 static BlockBits Of(const uint8_t* p, bool, uint64_t carry, Total& total, bool add_to_total) {
         const __m512i v = _mm512_loadu_si512(p);
         BlockBits b;
         b.lf = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
         b.ff = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\f'));
         b.zero = _mm512_testn_epi8_mask(v, v);
         b.extra = 0;
+        if constexpr (Compressed) {
+            const __mmask64 counts = b.zero << 1 | carry;
+            const __m512i sums = _mm512_sad_epu8(_mm512_maskz_mov_epi8(counts, v), _mm512_setzero_si512());
+            if (add_to_total) {
+                total.sums = _mm512_add_epi64(total.sums, sums);
+            } else {
+                b.extra = uint32_t(Value(Total{sums}));
+            }
+        }
         return b;
     }
 };
@@ -94,12 +113,11 @@ struct Bits256 {
     QZ_AVX2 static uint64_t Mask(__m256i lo, __m256i hi) {
         return uint64_t(uint32_t(_mm256_movemask_epi8(lo))) | uint64_t(uint32_t(_mm256_movemask_epi8(hi))) << 32;
     }
-    // The extra characters of the count bytes among 32 bytes, summed per 8 bytes.
+    // The count bytes' values among 32 bytes, summed per 8 bytes: a bound on the characters
+    // that their runs add (a count 255 stands for 32 blanks, a count 0 is left to the byte
+    // rules).
     QZ_AVX2 static __m256i Extra(__m256i v, __m256i counts) {
-        const __m256i run = _mm256_sub_epi8(v, _mm256_and_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(-1)),
-                                                                _mm256_set1_epi8(char(255 - 32))));
-        const __m256i extra = _mm256_and_si256(counts, _mm256_subs_epu8(run, _mm256_set1_epi8(2)));
-        return _mm256_sad_epu8(extra, _mm256_setzero_si256());
+        return _mm256_sad_epu8(_mm256_and_si256(counts, v), _mm256_setzero_si256());
     }
     // The extra characters of blocks summed without a look at each block's own sum.
     struct Total {
@@ -308,8 +326,10 @@ inline bool ScanCommonPage(const uint8_t* data, size_t n, PageScanResult& r) {
     return false;
 }
 
-QZ_AVX512 __attribute__((flatten)) bool ScanCommonPlainPage512(const uint8_t* data, size_t n, PageScanResult& r) {
-    return ScanUsualPage<false, Bits512>(data, n, r) || ScanCommonPage<false, Bits512>(data, n, r);
+template <bool Compressed>
+QZ_AVX512 __attribute__((flatten)) bool ScanCommonPage512(const uint8_t* data, size_t n, PageScanResult& r) {
+    return ScanUsualPage<Compressed, Bits512<Compressed>>(data, n, r) ||
+           ScanCommonPage<Compressed, Bits512<Compressed>>(data, n, r);
 }
 
 template <bool Compressed>
@@ -333,7 +353,10 @@ const CommonPageScans& Scans() {
             s.plain = ScanCommonPage256<false>;
             s.compressed = ScanCommonPage256<true>;
         }
-        if (bits && __builtin_cpu_supports("avx512bw")) s.plain = ScanCommonPlainPage512;
+        if (bits && __builtin_cpu_supports("avx512bw")) {
+            s.plain = ScanCommonPage512<false>;
+            s.compressed = ScanCommonPage512<true>;
+        }
         return s;
     }();
     return scans;

@@ -133,9 +133,19 @@ std::string dos_match_entry(const std::string& host_dir, const std::string& name
 }
 
 std::string dos_resolve(const dos_parsed_path& p, bool last_may_be_new, bool* is_dir) {
-    if (!dos_drive_ready(p.drive)) return "";
-    std::string host = dos_st.drives[p.drive].host_root;
-    bool dir = true;  // the root, which dos_drive_ready found to be a directory
+    const dos_drive& drive = dos_st.drives[p.drive];
+    // A name found below the drive's root shows the root to be there as a folder, so the
+    // drive is ready; only when the first name is not found at once is the drive looked at
+    // on its own (and its critical error raised when it is not ready).
+    bool ready = false;
+    struct stat first;
+    if (drive.present && !drive.notready && !p.parts.empty() &&
+        p.parts[0].find_first_of("*?") == std::string::npos) {
+        ready = stat((drive.host_root + "/" + p.parts[0]).c_str(), &first) == 0;
+    }
+    if (!ready && !dos_drive_ready(p.drive)) return "";
+    std::string host = drive.host_root;
+    bool dir = true;  // the root, which is a folder on a ready drive
     for (size_t i = 0; i < p.parts.size(); ++i) {
         const std::string& part = p.parts[i];
         bool last = i + 1 == p.parts.size();
@@ -144,7 +154,13 @@ std::string dos_resolve(const dos_parsed_path& p, bool last_may_be_new, bool* is
             errno = ENOENT;
             return "";
         }
-        std::string m = dos_match_entry(host, part, &dir);
+        std::string m;
+        if (i == 0 && ready) {
+            m = part;
+            dir = S_ISDIR(first.st_mode);
+        } else {
+            m = dos_match_entry(host, part, &dir);
+        }
         if (m.empty()) {
             if (last && last_may_be_new) {
                 if (is_dir) *is_dir = false;

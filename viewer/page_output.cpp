@@ -242,6 +242,11 @@ void PrintPages(int16_t mode) {
     if (!RangeOutput(out, mode)) {
         CloseWindow();
         std::fclose(out);
+        // A spool file with only part of the range must not reach a graphic tool.
+        if (mode == kPrintToSpool) {
+            dos_remove(output_naming.spool_path.c_str());
+            output_naming.spool_path.clear();
+        }
         return;
     }
     SeekPage(cur_page);

@@ -13,8 +13,9 @@
 //   block line       the marked block's columns of a merged line, and a line feed
 //   page end         printer only: form feed and carriage return, by the rules of PrintPages
 //
-// A write or close that fails is reported; a spool file that could not be written whole is
-// removed, so no tool is ever started on part of a page.
+// A write or close that fails is reported; a spool file that could not be written whole (a
+// write failed, or a page of the range was refused) is removed, so no tool is ever started
+// on part of the output.
 #pragma once
 
 #include <cstdint>

@@ -122,6 +122,23 @@ TEST_F(PageOutput, RefusedPageEndsTheOutputWithWhatWasWritten) {
     EXPECT_EQ(viewer_doc.doc_fp, nullptr);
 }
 
+// A spool file holding only part of the range is no input for the graphic tools: it goes,
+// and the graphic print starts no tool on it.
+TEST_F(PageOutput, RefusedPageLeavesNoSpoolFile) {
+    std::string big;
+    for (int i = 0; i < 100; ++i) big += "LINE\n";
+    OpenDocument("P1 TITLE\n  NAME SECRET\n\f\n" + big + "\f\n", 2);
+    setenv("USERID", "ABCDE", 1);
+    qz_app.graphic_app = 1;
+    viewer_print.overlay_mode = 2;
+    display.keys.push_back(Ascii(' '));  // the page reader's message
+    EXPECT_EQ(PrintGraphic(), 0);
+    EXPECT_EQ(service_state.abort_flag, 1);
+    EXPECT_EQ(output_naming.spool_path, "");
+    EXPECT_FALSE(Exists("c/QZ/GRAPH/INV/ABCD0001.TXT"));
+    EXPECT_EQ(viewer_print.overlay_mode, 2);
+}
+
 TEST_F(PageOutput, SpoolFileStartsWithTheDocumentsFirstLine) {
     OpenDocument(ThreePages());
     setenv("USERID", "ABCDE", 1);

@@ -31,10 +31,14 @@ namespace {
 
 constexpr int32_t kLoadingWindowPages = 15;
 
-// The loading's reads of the container, allocated at the first load of the run: room for
-// the longest page a scan can end and as much again, so that most reads are whole blocks.
+// The loading reads the container in pieces of about 64 KiB, each ending on a 4 KiB boundary
+// of the file so that the stream's own buffer stays empty and the reads go straight into the
+// loading's buffer. The buffer keeps the unfinished page before them, allocated at the first
+// load of the run.
+constexpr size_t kLoadRead = 64 * 1024;
+constexpr long kLoadAlign = 4096;
 std::vector<uint8_t>& LoadBuffer() {
-    static std::vector<uint8_t> buffer(64 * 1024);
+    static std::vector<uint8_t> buffer(kMaxPageScanBytes + kLoadRead);
     return buffer;
 }
 
@@ -167,7 +171,7 @@ void LoadPages() {
             base += long(off);
             avail -= off;
             off = 0;
-            const size_t want = buf.size() - avail;
+            const size_t want = kLoadRead - size_t((base + long(avail)) % kLoadAlign);
             const size_t got = std::fread(buf.data() + avail, 1, want, fp);
             avail += got;
             at_end = got < want;

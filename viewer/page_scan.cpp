@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "viewer/viewer_state.h"
 
@@ -59,8 +60,8 @@ constexpr size_t kLine = size_t(kLineChars);
 
 // What the scan of a common page needs to know of 64 bytes: where the line feeds, form feeds
 // and zeros are (bit i for byte i) and, in the compressed form, a bound on the characters
-// that the block's blank runs add beyond their two bytes (a count byte is the byte after a
-// zero; the first byte is one when the block before ended in a zero).
+// that the block's blank runs add beyond their two bytes: the sum of its count bytes (a count
+// byte is the byte after a zero; the first byte is one when the block before ended in a zero).
 struct BlockBits {
     uint64_t lf, ff, zero;
     uint32_t extra;
@@ -69,16 +70,40 @@ struct BlockBits {
 #define QZ_AVX512 __attribute__((target("avx512f,avx512bw,bmi,bmi2,popcnt,lzcnt")))
 #define QZ_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt,lzcnt")))
 
-// Plain blocks only: the compressed form's extra characters take longer to sum across 64 bytes
-// than across two halves of 32.
+template <bool Compressed>
 struct Bits512 {
-    QZ_AVX512 static BlockBits Of(const uint8_t* p, bool, uint64_t) {
+    // The count bytes' values of blocks, summed without a look at each block's own sum.
+    struct Total {
+        __m512i sums;
+    };
+    QZ_AVX512 static void Start(Total& t) { t.sums = _mm512_setzero_si512(); }
+    QZ_AVX512 static size_t Value(const Total& t) {
+        alignas(64) uint64_t lanes[8];
+        _mm512_store_si512(lanes, t.sums);
+        size_t sum = 0;
+        for (uint64_t lane : lanes) sum += size_t(lane);
+        return sum;
+    }
+    QZ_AVX512 static BlockBits Of(const uint8_t* p, bool first, uint64_t carry) {
+        Total none;
+        return Of(p, first, carry, none, false);
+    }
+    QZ_AVX512 static BlockBits Of(const uint8_t* p, bool, uint64_t carry, Total& total, bool add_to_total) {
         const __m512i v = _mm512_loadu_si512(p);
         BlockBits b;
         b.lf = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
         b.ff = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\f'));
         b.zero = _mm512_testn_epi8_mask(v, v);
         b.extra = 0;
+        if constexpr (Compressed) {
+            const __mmask64 counts = b.zero << 1 | carry;
+            const __m512i sums = _mm512_sad_epu8(_mm512_maskz_mov_epi8(counts, v), _mm512_setzero_si512());
+            if (add_to_total) {
+                total.sums = _mm512_add_epi64(total.sums, sums);
+            } else {
+                b.extra = uint32_t(Value(Total{sums}));
+            }
+        }
         return b;
     }
 };
@@ -88,14 +113,27 @@ struct Bits256 {
     QZ_AVX2 static uint64_t Mask(__m256i lo, __m256i hi) {
         return uint64_t(uint32_t(_mm256_movemask_epi8(lo))) | uint64_t(uint32_t(_mm256_movemask_epi8(hi))) << 32;
     }
-    // The extra characters of the count bytes among 32 bytes, summed per 8 bytes.
+    // The count bytes' values among 32 bytes, summed per 8 bytes: a bound on the characters
+    // that their runs add (a count 255 stands for 32 blanks, a count 0 is left to the byte
+    // rules).
     QZ_AVX2 static __m256i Extra(__m256i v, __m256i counts) {
-        const __m256i run = _mm256_sub_epi8(v, _mm256_and_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(-1)),
-                                                                _mm256_set1_epi8(char(255 - 32))));
-        const __m256i extra = _mm256_and_si256(counts, _mm256_subs_epu8(run, _mm256_set1_epi8(2)));
-        return _mm256_sad_epu8(extra, _mm256_setzero_si256());
+        return _mm256_sad_epu8(_mm256_and_si256(counts, v), _mm256_setzero_si256());
     }
-    QZ_AVX2 static BlockBits Of(const uint8_t* p, bool first, uint64_t) {
+    // The extra characters of blocks summed without a look at each block's own sum.
+    struct Total {
+        __m256i sums;
+    };
+    QZ_AVX2 static void Start(Total& t) { t.sums = _mm256_setzero_si256(); }
+    QZ_AVX2 static size_t Value(const Total& t) {
+        __m128i v = _mm_add_epi64(_mm256_castsi256_si128(t.sums), _mm256_extracti128_si256(t.sums, 1));
+        v = _mm_add_epi64(v, _mm_unpackhi_epi64(v, v));
+        return size_t(_mm_cvtsi128_si64(v));
+    }
+    QZ_AVX2 static BlockBits Of(const uint8_t* p, bool first, uint64_t carry) {
+        Total none;
+        return Of(p, first, carry, none, false);
+    }
+    QZ_AVX2 static BlockBits Of(const uint8_t* p, bool first, uint64_t, Total& total, bool add_to_total) {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
@@ -111,9 +149,13 @@ struct Bits256 {
                                      : _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 1)), zero);
             const __m256i cb = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 31)), zero);
             const __m256i s = _mm256_add_epi64(Extra(a, ca), Extra(b, cb));
-            __m128i t = _mm_add_epi64(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1));
-            t = _mm_add_epi64(t, _mm_unpackhi_epi64(t, t));
-            r.extra = uint32_t(_mm_cvtsi128_si32(t));
+            if (add_to_total) {
+                total.sums = _mm256_add_epi64(total.sums, s);
+            } else {
+                __m128i t = _mm_add_epi64(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1));
+                t = _mm_add_epi64(t, _mm_unpackhi_epi64(t, t));
+                r.extra = uint32_t(_mm_cvtsi128_si32(t));
+            }
         }
         return r;
     }
@@ -134,6 +176,81 @@ size_t CompressedLineChars(const uint8_t* data, size_t s, size_t e) {
     return chars;
 }
 
+// The line ends and form feeds of a block, and its bad bytes: in the plain form a NUL, in the
+// compressed form a count 0 right after the 0 that opens a run (the block's count bytes follow
+// from its zeros only up to there). A count byte is no line end or form feed.
+template <bool Compressed>
+inline void Classify(const BlockBits& b, uint64_t& carry, uint64_t& ends, uint64_t& ff, uint64_t& bad) {
+    ends = b.lf;
+    ff = b.ff;
+    if constexpr (Compressed) {
+        const uint64_t count = b.zero << 1 | carry;
+        carry = b.zero >> 63;
+        bad = b.zero & count;
+        ends &= ~count;
+        ff &= ~count;
+    } else {
+        bad = b.zero;
+    }
+}
+
+// The usual page, found with no look at its lines but the last: a form feed ends a line of at
+// most 160 characters that ends in a line feed, no byte before it hides it or is a plain NUL
+// or a count 0, and the page cannot hold 99 stored lines before that line: it has that many
+// line ends at most, less one for every 160 characters that a longer line may need.
+template <bool Compressed, class Bits>
+inline bool ScanUsualPage(const uint8_t* data, size_t n, PageScanResult& r) {
+    size_t line_ends = 0;
+    size_t start = 0;    // start of the line after the last line end
+    uint64_t carry = 0;  // the previous block's last byte opens a blank run
+    typename Bits::Total extra;
+    Bits::Start(extra);
+    for (size_t base = 0; base + 64 <= n && base < kMaxPageScanBytes; base += 64) {
+        const BlockBits b = Bits::Of(data + base, base == 0, carry, extra, true);
+        uint64_t ends, ff, bad;
+        Classify<Compressed>(b, carry, ends, ff, bad);
+        if ((ff | bad) == 0) {
+            line_ends += size_t(__builtin_popcountll(ends));
+            start = ends ? base + 64 - size_t(__builtin_clzll(ends)) : start;
+            continue;
+        }
+        if (ff == 0 || (bad && __builtin_ctzll(bad) < __builtin_ctzll(ff))) return false;
+        const unsigned k = unsigned(__builtin_ctzll(ff));
+        const uint64_t before = ends & ((uint64_t(1) << k) - 1);
+        line_ends += size_t(__builtin_popcountll(before));
+        if (before) start = base + 64 - size_t(__builtin_clzll(before));
+        size_t e = 0;  // the form feed's line end
+        if constexpr (Compressed) {
+            size_t chars = 0, i = start;
+            for (;;) {
+                if (i >= n || chars >= kLine) return false;  // full before its line feed
+                if (data[i] != 0) {
+                    ++chars;
+                    if (data[i] == '\n') break;
+                    ++i;
+                    continue;
+                }
+                if (i + 1 >= n) return false;
+                const unsigned c = data[i + 1];
+                chars += c == 0 ? 26 : c == 255 ? 32 : c;
+                i += 2;
+            }
+            e = i;
+        } else {
+            const size_t f = base + k;
+            const size_t limit = std::min(n, start + kLine);
+            const void* lf = f < limit ? std::memchr(data + f, '\n', limit - f) : nullptr;
+            if (!lf) return false;
+            e = size_t(static_cast<const uint8_t*>(lf) - data);
+        }
+        if (line_ends + 1 + (start + Bits::Value(extra)) / kLine > size_t(kMaxPageLines)) return false;
+        r.length = e + 1;
+        r.end_of_doc = false;
+        return true;
+    }
+    return false;
+}
+
 // The common page, found 64 bytes at a time: its lines end in line feeds, each is one stored
 // line (no line longer than 160 characters), and the first line holding a form feed ends it
 // before its 99th line. A plain line's characters are its bytes; a page with a byte 0 is left
@@ -152,16 +269,8 @@ inline bool ScanCommonPage(const uint8_t* data, size_t n, PageScanResult& r) {
     size_t extra = 0;       // extra characters of the blocks before this one that the line touches
     for (size_t base = 0; base + 64 <= n; base += 64) {
         const BlockBits b = Bits::Of(data + base, base == 0, carry);
-        uint64_t ends = b.lf, ff = b.ff, bad;
-        if constexpr (Compressed) {
-            const uint64_t count = b.zero << 1 | carry;
-            carry = b.zero >> 63;
-            bad = b.zero & count;
-            ends &= ~count;
-            ff &= ~count;
-        } else {
-            bad = b.zero;
-        }
+        uint64_t ends, ff, bad;
+        Classify<Compressed>(b, carry, ends, ff, bad);
         const size_t next = base + 64;
         if ((ff | bad | uint64_t(line_ff)) == 0) {
             // A block without form feeds: its lines are counted, the first one checked by its
@@ -217,13 +326,16 @@ inline bool ScanCommonPage(const uint8_t* data, size_t n, PageScanResult& r) {
     return false;
 }
 
-QZ_AVX512 __attribute__((flatten)) bool ScanCommonPlainPage512(const uint8_t* data, size_t n, PageScanResult& r) {
-    return ScanCommonPage<false, Bits512>(data, n, r);
+template <bool Compressed>
+QZ_AVX512 __attribute__((flatten)) bool ScanCommonPage512(const uint8_t* data, size_t n, PageScanResult& r) {
+    return ScanUsualPage<Compressed, Bits512<Compressed>>(data, n, r) ||
+           ScanCommonPage<Compressed, Bits512<Compressed>>(data, n, r);
 }
 
 template <bool Compressed>
 QZ_AVX2 __attribute__((flatten)) bool ScanCommonPage256(const uint8_t* data, size_t n, PageScanResult& r) {
-    return ScanCommonPage<Compressed, Bits256<Compressed>>(data, n, r);
+    return ScanUsualPage<Compressed, Bits256<Compressed>>(data, n, r) ||
+           ScanCommonPage<Compressed, Bits256<Compressed>>(data, n, r);
 }
 
 // The scan of common pages that this processor can run, or none.
@@ -241,7 +353,10 @@ const CommonPageScans& Scans() {
             s.plain = ScanCommonPage256<false>;
             s.compressed = ScanCommonPage256<true>;
         }
-        if (bits && __builtin_cpu_supports("avx512bw")) s.plain = ScanCommonPlainPage512;
+        if (bits && __builtin_cpu_supports("avx512bw")) {
+            s.plain = ScanCommonPage512<false>;
+            s.compressed = ScanCommonPage512<true>;
+        }
         return s;
     }();
     return scans;

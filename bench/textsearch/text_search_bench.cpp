@@ -2,8 +2,10 @@
 // message) over 10,000 hit documents (or the count given) held in four large containers on
 // one optical disk, with a text that no document holds, so that every page of every
 // document is read and compared. The bare work is grep -ciF over the same page text,
-// decoded into one file, in the same run. Printed: both times, the throughput of each in
-// MB/s of page text, and the search's throughput as a ratio of grep's.
+// decoded into one file, in the same run: the search pass, grep and the page work alone are
+// measured in turn over several rounds and the median of each is taken. Printed: both
+// times, the throughput of each in MB/s of page text, and the search's throughput as a
+// ratio of grep's.
 //
 // The documents of a container are searched one after another; each is found from where
 // the search of the one before left off, so the container is read about once.
@@ -40,6 +42,7 @@ constexpr int kContainers = 4;
 constexpr int kPagesPerDoc = 3;
 constexpr int kLinesPerPage = 40;
 const char* const kText = "NO SUCH TEXT IN HERE";
+constexpr int kRounds = 5;
 
 // Keys for the prompts only: a look at the keyboard finds none, as with a user who types
 // nothing while the search runs.
@@ -180,22 +183,42 @@ double PagesAloneSeconds(const fs::path& archive) {
     return s;
 }
 
-// grep -ciF over the page text: the best of three runs.
+// grep -ciF over the page text, once.
 double GrepSeconds(const fs::path& text) {
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        std::string cmd = std::string("grep -ciF '") + kText + "' '" + text.string() + "' >/dev/null";
-        int rc = std::system(cmd.c_str());
-        double s = Seconds(t0);
-        // grep -c exits with 1 when it counted no line.
-        if (!WIFEXITED(rc) || WEXITSTATUS(rc) > 1) {
-            std::fprintf(stderr, "bench: grep failed\n");
-            std::exit(1);
-        }
-        best = std::min(best, s);
+    auto t0 = std::chrono::steady_clock::now();
+    std::string cmd = std::string("grep -ciF '") + kText + "' '" + text.string() + "' >/dev/null";
+    int rc = std::system(cmd.c_str());
+    double s = Seconds(t0);
+    // grep -c exits with 1 when it counted no line.
+    if (!WIFEXITED(rc) || WEXITSTATUS(rc) > 1) {
+        std::fprintf(stderr, "bench: grep failed\n");
+        std::exit(1);
     }
-    return best;
+    return s;
+}
+
+// The search pass of F6 over every hit, once, with the keys of its prompts.
+double SearchSeconds() {
+    std::vector<uint16_t> keys;
+    for (const char* p = kText; *p; ++p) keys.push_back(uint16_t(uint8_t(*p)));
+    keys.push_back(0x1C0D);  // Enter
+    keys.push_back(0x3920);  // the no-document message
+    PromptKeys display(keys);
+    pc_set_display(&display);
+    auto t0 = std::chrono::steady_clock::now();
+    fgl_call_void(SearchHits);
+    double s = Seconds(t0);
+    pc_set_display(nullptr);
+    if (text_search.found_count != 0) {
+        std::fprintf(stderr, "bench: %d documents found\n", text_search.found_count);
+        std::exit(1);
+    }
+    return s;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 }  // namespace
@@ -232,22 +255,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<uint16_t> keys;
-    for (const char* p = kText; *p; ++p) keys.push_back(uint16_t(uint8_t(*p)));
-    keys.push_back(0x1C0D);  // Enter
-    keys.push_back(0x3920);  // the no-document message
-    PromptKeys display(keys);
-    pc_set_display(&display);
-    auto t0 = std::chrono::steady_clock::now();
-    fgl_call_void(SearchHits);
-    double search = Seconds(t0);
-    pc_set_display(nullptr);
-    if (text_search.found_count != 0) {
-        std::fprintf(stderr, "bench: %d documents found\n", text_search.found_count);
-        return 1;
+    // The machine may be busy with other work: the three are measured in turn, round after
+    // round, and the median of each is taken.
+    std::vector<double> searches, greps, pages_alone;
+    for (int round = 0; round < kRounds; ++round) {
+        greps.push_back(GrepSeconds(archive / "pages.txt"));
+        searches.push_back(SearchSeconds());
+        pages_alone.push_back(PagesAloneSeconds(archive));
     }
-    double grep = GrepSeconds(archive / "pages.txt");
-    double pages = PagesAloneSeconds(archive);
+    const double search = Median(searches), grep = Median(greps), pages = Median(pages_alone);
     // One container alone, with and without the page starts of the pass.
     const int one = std::min(docs, 2000);
     double kept = ContainerSeconds(one, true);
@@ -256,6 +272,7 @@ int main(int argc, char** argv) {
     const double mb = double(bytes) / 1e6;
     std::printf("text search over %d documents, %d pages each, in %d containers: %.1f MB of page text\n",
                 docs, kPagesPerDoc, kContainers, mb);
+    std::printf("  medians of %d rounds, each of grep, the search pass and the page work in turn\n", kRounds);
     std::printf("  search pass  %8.3f s  %8.1f MB/s\n", search, mb / search);
     std::printf("  grep -ciF    %8.3f s  %8.1f MB/s\n", grep, mb / grep);
     std::printf("  ratio of the search's throughput to grep's: %.2f (goal: at least 0.50)\n", grep / search);

@@ -318,7 +318,7 @@ int dos_init(const char* table_path) {
     return 0;
 }
 
-bool dos_drive_ready(int drive) {
+bool dos_drive_ready(int drive, struct stat* root) {
     if (drive < 0 || drive > 25 || !dos_st.drives[drive].present) {
         dos_set_error(std::string("drive ") + char('A' + (drive < 0 || drive > 25 ? 0 : drive)) +
                       ": does not exist");
@@ -328,7 +328,11 @@ bool dos_drive_ready(int drive) {
     const dos_drive& d = dos_st.drives[drive];
     int attempts = 0;
     for (;;) {
-        if (!d.notready && dos_host_is_dir(d.host_root)) return true;
+        struct stat st;
+        if (!d.notready && stat(d.host_root.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            if (root) *root = st;
+            return true;
+        }
         dos_set_error(std::string("drive ") + char('A' + drive) + ": not ready (" +
                       (d.notready ? "marked notready" : "host directory " + d.host_root + " is missing") +
                       ", " + d.origin + ")");

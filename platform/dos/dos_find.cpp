@@ -124,7 +124,8 @@ int dos_findfirst(const char* pattern, dos_ffblk* f, int attrib) {
     to_fcb(mask, pat_fcb);
 
     if (attrib & dos_a_label) {
-        if (!dos_drive_ready(where.drive)) return 21;
+        struct stat root;
+        if (!dos_drive_ready(where.drive, &root)) return 21;
         const dos_drive& d = dos_st.drives[where.drive];
         if (d.label.empty()) return 2;
         // DOS keeps the label as 11 characters and reports it as a file name: the first
@@ -141,8 +142,7 @@ int dos_findfirst(const char* pattern, dos_ffblk* f, int attrib) {
         *f = dos_ffblk{};
         set_name(f, shown);
         f->attrib = dos_a_label;
-        struct stat st;
-        pack_time(stat(d.host_root.c_str(), &st) == 0 ? st.st_mtime : 0, f);
+        pack_time(root.st_mtime, f);
         f->size = 0;
         f->handle = -1;
         return 0;

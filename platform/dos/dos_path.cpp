@@ -104,9 +104,19 @@ bool dos_parse_path(const char* dos_path, dos_parsed_path& out) {
     return true;
 }
 
-std::string dos_match_entry(const std::string& host_dir, const std::string& name) {
+std::string dos_match_entry(const std::string& host_dir, const std::string& name, bool* is_dir) {
+    // One look at the exact spelling tells both that the entry is there and what it is; a
+    // link that leads nowhere is an entry too, though no directory.
     struct stat st;
-    if (lstat((host_dir + "/" + name).c_str(), &st) == 0) return name;
+    const std::string exact = host_dir + "/" + name;
+    if (stat(exact.c_str(), &st) == 0) {
+        if (is_dir) *is_dir = S_ISDIR(st.st_mode);
+        return name;
+    }
+    if (lstat(exact.c_str(), &st) == 0) {
+        if (is_dir) *is_dir = false;
+        return name;
+    }
     DIR* d = opendir(host_dir.c_str());
     if (!d) return "";
     std::string want = dos_upper(name), best;
@@ -118,12 +128,24 @@ std::string dos_match_entry(const std::string& host_dir, const std::string& name
         if (dos_upper(n) == want && (best.empty() || n < best)) best = n;
     }
     closedir(d);
+    if (is_dir && !best.empty()) *is_dir = dos_host_is_dir(host_dir + "/" + best);
     return best;
 }
 
-std::string dos_resolve(const dos_parsed_path& p, bool last_may_be_new) {
-    if (!dos_drive_ready(p.drive)) return "";
-    std::string host = dos_st.drives[p.drive].host_root;
+std::string dos_resolve(const dos_parsed_path& p, bool last_may_be_new, bool* is_dir) {
+    const dos_drive& drive = dos_st.drives[p.drive];
+    // A name found below the drive's root shows the root to be there as a folder, so the
+    // drive is ready; only when the first name is not found at once is the drive looked at
+    // on its own (and its critical error raised when it is not ready).
+    bool ready = false;
+    struct stat first;
+    if (drive.present && !drive.notready && !p.parts.empty() &&
+        p.parts[0].find_first_of("*?") == std::string::npos) {
+        ready = stat((drive.host_root + "/" + p.parts[0]).c_str(), &first) == 0;
+    }
+    if (!ready && !dos_drive_ready(p.drive)) return "";
+    std::string host = drive.host_root;
+    bool dir = true;  // the root, which is a folder on a ready drive
     for (size_t i = 0; i < p.parts.size(); ++i) {
         const std::string& part = p.parts[i];
         bool last = i + 1 == p.parts.size();
@@ -132,31 +154,41 @@ std::string dos_resolve(const dos_parsed_path& p, bool last_may_be_new) {
             errno = ENOENT;
             return "";
         }
-        std::string m = dos_match_entry(host, part);
+        std::string m;
+        if (i == 0 && ready) {
+            m = part;
+            dir = S_ISDIR(first.st_mode);
+        } else {
+            m = dos_match_entry(host, part, &dir);
+        }
         if (m.empty()) {
-            if (last && last_may_be_new) return host + "/" + part;
+            if (last && last_may_be_new) {
+                if (is_dir) *is_dir = false;
+                return host + "/" + part;
+            }
             dos_set_error(std::string(last ? "file" : "path") + " not found: " + char('A' + p.drive) +
                           ":\\" + joined(p.parts, i + 1));
             errno = ENOENT;
             return "";
         }
         host += "/" + m;
-        if (!last && !dos_host_is_dir(host)) {
+        if (!last && !dir) {
             dos_set_error("path not found: " + part + " is not a directory");
             errno = ENOTDIR;
             return "";
         }
     }
+    if (is_dir) *is_dir = dir;
     return host;
 }
 
 // Resolves a DOS path for the public calls. When a name fails to resolve but is a host
 // absolute path that exists, the caller most likely passed a host path where a DOS name
 // belongs: say so plainly instead of "file not found".
-std::string dos_resolve_text(const char* dos_path, bool last_may_be_new, dos_parsed_path* parsed) {
+std::string dos_resolve_text(const char* dos_path, bool last_may_be_new, dos_parsed_path* parsed, bool* is_dir) {
     dos_parsed_path p;
     if (!dos_parse_path(dos_path, p)) return "";
-    std::string host = dos_resolve(p, last_may_be_new);
+    std::string host = dos_resolve(p, last_may_be_new, is_dir);
     if (host.empty() && (errno == ENOENT || errno == ENOTDIR) && dos_path[0] == '/') {
         struct stat st;
         if (stat(dos_path, &st) == 0) {

@@ -4,6 +4,8 @@
 
 #include "dos/dos.h"
 
+#include <sys/stat.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -65,8 +67,9 @@ struct dos_call {
 
 // Checks that a drive (0 = A) can be used. A drive missing from the table fails with
 // ENODEV; a drive marked notready or whose host directory is missing raises the critical
-// error (once per call) and fails with EIO. Returns true when the drive is ready.
-bool dos_drive_ready(int drive);
+// error (once per call) and fails with EIO. Returns true when the drive is ready, with the
+// status of its host directory in *root when given.
+bool dos_drive_ready(int drive, struct stat* root = nullptr);
 
 // A DOS path taken apart: the drive (0 = A) and the components from the drive's root,
 // each normalised (trailing blanks of name and extension removed), "." and ".." applied.
@@ -79,13 +82,15 @@ struct dos_parsed_path {
 bool dos_parse_path(const char* dos_path, dos_parsed_path& out);
 
 // The host directory entry in dir whose name matches name without regard to case (the
-// exact spelling first). Empty when there is none.
-std::string dos_match_entry(const std::string& host_dir, const std::string& name);
+// exact spelling first). Empty when there is none. *is_dir, when given, tells whether the
+// entry is a directory (as dos_host_is_dir would).
+std::string dos_match_entry(const std::string& host_dir, const std::string& name, bool* is_dir = nullptr);
 
 // Resolves a parsed path to a host path. The last component may be missing on the host
 // (then it is kept as given) when last_may_be_new; every other one must exist as a
 // directory. Raises the critical error for a not-ready drive. Empty with errno on failure.
-std::string dos_resolve(const dos_parsed_path& p, bool last_may_be_new);
+// *is_dir, when given, tells whether the path found names a directory.
+std::string dos_resolve(const dos_parsed_path& p, bool last_may_be_new, bool* is_dir = nullptr);
 
 // Normalises one 8.3 component the way DOS does: blanks at the end of the name part and of
 // the extension dropped, an empty extension dropped ("ABC     .   " -> "ABC").
@@ -104,8 +109,10 @@ bool dos_is_mapped_device(const std::string& upper_name);
 std::string dos_upper(std::string s);
 
 // dos_parse_path and dos_resolve in one, with the clear message for a host path given
-// where a DOS name belongs. parsed, when not null, receives the parsed path.
-std::string dos_resolve_text(const char* dos_path, bool last_may_be_new, dos_parsed_path* parsed);
+// where a DOS name belongs. parsed, when not null, receives the parsed path; is_dir as for
+// dos_resolve.
+std::string dos_resolve_text(const char* dos_path, bool last_may_be_new, dos_parsed_path* parsed,
+                             bool* is_dir = nullptr);
 
 // A new stream that writes to the console (CON opened by name, and dos_con_stream()).
 FILE* dos_con_stream_open();

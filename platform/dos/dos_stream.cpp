@@ -290,9 +290,10 @@ FILE* dos_fopen(const char* dos_path, const char* mode) {
     }
     std::string dev = dos_device_name(dos_path);
     if (!dev.empty()) return open_device(dev, m);
-    std::string host = dos_resolve_text(dos_path, m.access != 'r', nullptr);
+    bool is_dir = false;
+    std::string host = dos_resolve_text(dos_path, m.access != 'r', nullptr, &is_dir);
     if (host.empty()) return nullptr;
-    if (dos_host_is_dir(host)) {
+    if (is_dir) {
         dos_set_error(std::string(dos_path) + " is a directory");
         errno = EACCES;
         return nullptr;

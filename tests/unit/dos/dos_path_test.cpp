@@ -5,6 +5,7 @@
 #include "dos/dos.h"
 
 #include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -171,7 +172,21 @@ TEST_F(DosPath, StartsInTheDosDirectoryOfTheHostWorkingDirectory) {
 }
 
 TEST_F(DosPath, DirectoriesAreNoFiles) {
-    EXPECT_EQ(dos_fopen("C:\\QZ\\FRM", "r"), nullptr);
+    // A link that leads nowhere is a name in its folder, but no folder to go through.
+    ASSERT_EQ(symlink("nowhere", (root + "/c/QZ/GONE").c_str()), 0);
+    struct Case { const char* dos; int err; } cases[] = {
+        {"C:\\QZ\\FRM", EACCES},
+        {"c:\\qz\\Frm", EACCES},  // found by its name in another case
+        {"C:\\", EACCES},
+        {"C:\\QZ\\GONE\\X.TXT", ENOTDIR},
+        {"C:\\QZ\\GONE", ENOENT},
+    };
+    for (const Case& c : cases) {
+        errno = 0;
+        EXPECT_EQ(dos_fopen(c.dos, "r"), nullptr) << c.dos;
+        EXPECT_EQ(errno, c.err) << c.dos;
+    }
+    EXPECT_EQ(dos_fopen("C:\\QZ\\FRM", "w"), nullptr);
     EXPECT_EQ(errno, EACCES);
     EXPECT_EQ(dos_open("C:\\QZ", dos_o_rdonly), -1);
     EXPECT_EQ(errno, EACCES);

@@ -136,8 +136,11 @@ void SearchInDocument() {
                         Doc.cur_page == D.search_hit_page;
     if (repeat) {
         from = D.search_hit_line + 1;
-    } else if (!ReadSearchPage(1)) {
-        return;
+    } else {
+        // A new text has no hit yet: trying it again after a search stopped with Esc must
+        // start at page 1, never go on after the hit of an earlier text on that page.
+        D.search_hit_page = 0;
+        if (!ReadSearchPage(1)) return;
     }
     std::snprintf(D.doc_search_text, sizeof D.doc_search_text, "%s", field);
     const std::string text = UpperCase(field);

@@ -192,6 +192,27 @@ TEST_F(Search, EscDuringTheScan) {
     }
 }
 
+TEST_F(Search, ARetriedSearchDoesNotGoOnAfterAnotherTextsHit) {
+    SetLetterOverlay(66, 80);
+    OpenDocument(Haystack());
+    Find(display, "needle");
+    ASSERT_EQ(D.search_hit_page, 3);
+    // A new text, stopped with Esc on page 1: the hit page of "needle" comes back.
+    display.Type("two 15");  // as long as "needle", which it replaces in the field
+    display.keys.push_back(kEnter);
+    display.keys.push_back(kEsc);
+    display.keys_waiting = true;
+    SearchInDocument();
+    display.keys_waiting = false;
+    ASSERT_EQ(viewer_doc.cur_page, 3);
+    // Trying it again on that page searches the document from its first page.
+    display.keys.push_back(kEnter);
+    SearchInDocument();
+    EXPECT_EQ(viewer_doc.cur_page, 2);
+    EXPECT_EQ(D.search_hit_page, 2);
+    EXPECT_EQ(D.search_hit_line, 15);
+}
+
 TEST_F(Search, ListEndMessageOnTheWindowsLastRow) {
     viewer_screen.bg_colour = 1;
     ASSERT_GT(OpenWindow(10, 5, 40, 5, "", "", 0x1A, 0x1E), 0);

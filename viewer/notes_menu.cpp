@@ -108,8 +108,9 @@ void DeleteItem() {
 bool LeaveWideMode() {
     if (screen_state.screen_rows <= 25 && screen_state.screen_cols <= 80) return false;
     SwitchColumns();
-    ShowStatusLine();
+    // The page first: it paints the bottom row too, where the status line belongs.
     ShowPage(viewer_display.view_col, viewer_display.view_row);
+    ShowStatusLine();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "viewer/cursor_mode.h"
 
+#include <algorithm>
+
 #include "screen/screen_state.h"
 #include "screen/video_bios.h"
 #include "screen/window.h"
@@ -10,6 +12,13 @@ namespace {
 // scan lines 1 to 7.
 constexpr int kThinCursorRows = 40;
 }  // namespace
+
+void PlaceCursorOnPage(int col, int row) {
+    const ScreenState& s = screen_state;
+    col = std::clamp(col, 1, std::max<int>(1, s.screen_cols));
+    row = std::clamp(row, 1, std::max(1, s.screen_rows - 1));
+    GotoXY(int16_t(col), int16_t(row));
+}
 
 void ApplyCursorMode() {
     const ViewerDisplay& d = viewer_display;
@@ -22,7 +31,7 @@ void ApplyCursorMode() {
     else
         SetCursorMode(2);
     if (d.title_lock == 1)
-        GotoXY(int16_t(d.lock_cols + 1), int16_t(d.lock_rows + 1));
+        PlaceCursorOnPage(d.lock_cols + 1, d.lock_rows + 1);
     else
         GotoXY(1, 1);
 }

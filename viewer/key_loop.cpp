@@ -227,6 +227,13 @@ After ExtendedKey(int16_t scan, KeyContext& k) {
         break;
     case kF2:
         SwitchColumns();
+        if (D.cursor_mode == 1) {
+            // Back from the wide mode the cursor would stand beyond the page, or on the
+            // status line.
+            int16_t col, row;
+            GetCursorPos(col, row);
+            PlaceCursorOnPage(col, row);
+        }
         Redraw();
         break;
     case kF3:

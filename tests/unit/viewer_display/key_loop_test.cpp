@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "front/qzglobal.h"
+#include "pc/pc.h"
 #include "screen/screen_state.h"
 #include "screen/service_state.h"
 #include "viewer/container_reader.h"
@@ -20,7 +21,7 @@ ViewerDisplay& D = viewer_display;
 
 enum : uint8_t {
     kShiftTab = 15, kF3 = 61, kF7 = 65, kF8 = 66, kF9 = 67, kF10 = 68, kAltX = 45, kHome = 71,
-    kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81,
+    kF2 = 60, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81,
     kCtrlPgDn = 118, kAlt3 = 122, kAlt7 = 126, kAlt0 = 129, kCtrlPgUp = 132,
 };
 constexpr uint16_t kEsc = 27, kTab = 9, kBackspace = 8, kCtrlB = 2, kCtrlK = 11, kCtrlL = 12, kCtrlT = 20;
@@ -253,6 +254,45 @@ TEST_F(KeyLoop, TitleLockStopsTheCursorAndTheScroll) {
     for (size_t i = s.size() - 4; i < s.size(); ++i) {
         EXPECT_EQ(s[i].view_row, 3) << i;
         EXPECT_EQ(s[i].row, 5) << i;
+    }
+}
+
+TEST_F(KeyLoop, BackFromTheWideModeTheCursorStaysOnThePage) {
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> keys;  // after F7 and F2 into the wide mode
+        int16_t title_lock;
+    };
+    const Case cases[] = {
+        // The wide screen's last page cell is beyond the normal screen, whose own last
+        // row is the status line.
+        {"the cursor at the wide screen's corner", {Ext(kEnd), Ext(kF2)}, 0},
+        // A lock set there: Home on the normal screen goes to the cell after the lock.
+        {"the home of a title lock set in the wide mode", {Ext(kEnd), Ext(kUp), kCtrlT, Ext(kF2), Ext(kHome)}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        pc_add_text_mode(pc_text_mode{0x54, 43, 132, false});
+        ViewerScreen& v = viewer_screen;
+        v.normal_mode = screen_state.screen_mode;
+        v.normal_rows = 25;
+        v.normal_cols = 80;
+        v.alt_mode = 0x54;
+        v.alt_rows = 43;
+        v.alt_cols = 132;
+        v.normal_mode_on = 1;
+        Overlay(66, 133);
+        OpenDocument(Pages(1));
+        display.keys = {Ext(kF7), Ext(kF2)};
+        display.keys.insert(display.keys.end(), c.keys.begin(), c.keys.end());
+        display.keys.push_back(kEsc);
+        ViewerKeyLoop();
+        EXPECT_EQ(screen_state.screen_rows, 25);
+        EXPECT_EQ(D.title_lock, c.title_lock);
+        EXPECT_EQ(display.states.back().col, 80);
+        EXPECT_EQ(display.states.back().row, 24);
+        TearDown();
     }
 }
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <algorithm>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "pc/pc.h"
@@ -264,15 +263,17 @@ void WriteText(int16_t& col_io, int16_t& row_io, const char* text) {
     int sc = Clamp(S.win_left + col - 1, S.win_left, S.win_right);
     int sr = Clamp(S.win_top + row - 1, S.win_top, S.win_bottom);
 
-    size_t len = text ? strnlen(text, kMaxTextWrite) : 0;
-    std::vector<uint8_t> cells(len * 2);
+    // A write takes at most kMaxTextWrite characters, so its cells fit a fixed buffer: the
+    // write that the loading window makes for every page allocates nothing.
+    uint8_t cells[kMaxTextWrite * 2];
+    const size_t len = text ? strnlen(text, kMaxTextWrite) : 0;
     for (size_t i = 0; i < len; ++i) { cells[2 * i] = uint8_t(text[i]); cells[2 * i + 1] = S.cur_attr; }
 
     int rows_written = 0, last_row_cells = 0;
     size_t done = 0;
     for (;;) {
         int n = int(std::min<size_t>(size_t(S.win_right - sc + 1), len - done));
-        PutCells(sc, sr, cells.data() + done * 2, n);
+        PutCells(sc, sr, cells + done * 2, n);
         done += size_t(n);
         ++rows_written;
         last_row_cells = n;
@@ -304,10 +305,12 @@ void ClearToEol(int16_t col, int16_t row) {
     if (col < 1) col = 1;  // blanks from the left edge, never into the next row
     int n = W - col + 1;
     if (n > kMaxClearToEol) n = kMaxClearToEol;
-    std::string blanks(size_t(n), ' ');
+    char blanks[kMaxClearToEol + 1];
+    std::memset(blanks, ' ', size_t(n));
+    blanks[n] = '\0';
     uint8_t saved = S.cur_attr;
     S.cur_attr = Current().attribute;
-    WriteText(col, row, blanks.c_str());
+    WriteText(col, row, blanks);
     S.cur_attr = saved;
 }
 
@@ -321,12 +324,21 @@ void GotoXY(int16_t col, int16_t row) {
     w.cursor_col = col;
     w.cursor_row = row;
     if (S.cursor_by_bios == 1) {
+        const uint8_t screen_row = uint8_t(Clamp(S.win_top + row - 1, S.win_top, S.win_bottom) - 1);
+        const uint8_t screen_col = uint8_t(Clamp(S.win_left + col - 1, S.win_left, S.win_right) - 1);
+        // A running number rewritten in place leaves the cursor where it is: the BIOS is
+        // asked where the page's cursor stands, and only told to move it when it is elsewhere.
         pc_regs r;
-        r.set_ah(0x02);
+        r.set_ah(0x03);
         r.set_bh(uint8_t(S.screen_page));
-        r.set_dh(uint8_t(Clamp(S.win_top + row - 1, S.win_top, S.win_bottom) - 1));
-        r.set_dl(uint8_t(Clamp(S.win_left + col - 1, S.win_left, S.win_right) - 1));
         pc_int10(r);
+        if (r.dh() != screen_row || r.dl() != screen_col) {
+            r.set_ah(0x02);
+            r.set_bh(uint8_t(S.screen_page));
+            r.set_dh(screen_row);
+            r.set_dl(screen_col);
+            pc_int10(r);
+        }
     }
 }
 

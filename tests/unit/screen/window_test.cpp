@@ -163,6 +163,39 @@ TEST_F(Windows, PositionsOutsideWindowAreMovedIntoIt) {
     }
 }
 
+TEST_F(Windows, CursorReturnsToRecordedPositionWhateverMovedIt) {
+    // Window inside columns 21-40, rows 6-10; GotoXY (5, 3) is screen column 25, row 8. The
+    // same GotoXY again must leave the hardware cursor there, also after something else
+    // moved it meanwhile, on the display page in use.
+    struct {
+        const char* what;
+        int16_t page;
+        void (*move)();
+    } cases[] = {
+        {"nothing moved it", 0, [] {}},
+        {"BIOS set cursor", 0, [] { pc_int10_call(0x0200, 0x0000, 0, 0x0000); }},
+        {"BIOS teletype output", 0, [] { pc_int10_call(0x0E41, 0x0000); }},
+        {"off-screen drawing in between", 0, [] { BufferScreen(1); GotoXY(1, 1); BufferScreen(0); }},
+        {"page 1 in use, page 0's cursor at the same place", 1,
+         [] {
+             pc_int10_call(0x0200, 0x0100, 0, 0x0000);
+             pc_int10_call(0x0200, 0x0000, 0, 0x0718);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartScreen(pc_config{});
+        screen_state.screen_page = c.page;
+        ASSERT_GE(OpenWindow(21, 6, 20, 5, "", nullptr, kFrame, kText), 0);
+        GotoXY(5, 3);
+        c.move();
+        PrintAt(5, 3, "");
+        pc_regs r = pc_int10_call(0x0300, uint16_t(c.page << 8));
+        EXPECT_EQ(r.dl() + 1, 25);
+        EXPECT_EQ(r.dh() + 1, 8);
+    }
+}
+
 TEST_F(Windows, OverlongTextIsCutAtTextLimit) {
     ASSERT_GE(OpenWindow(1, 1, 80, 25, "", nullptr, kFrame, kText), 0);
     std::string text(600, 'y');

@@ -246,6 +246,9 @@ After ExtendedKey(int16_t scan, KeyContext& k) {
         break;
     case kF5:
         NotesMenu();
+        // The notes menu leaves the cursor hidden: in cursor mode the viewer's cursor comes
+        // back at its home position, as after the print menu.
+        ApplyCursorMode();
         Redraw();
         break;
     case kF6:

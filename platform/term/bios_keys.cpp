@@ -2,6 +2,7 @@
 #include "term/bios_keys.h"
 
 #include "pc/pc.h"
+#include "term/cp437.h"
 
 #include <cctype>
 #include <string>
@@ -63,6 +64,12 @@ uint16_t term_char_key(uint8_t c) {
     if (c < 27) return word(term_letter_scan(char('a' + c - 1)), c);
     if (c < 127) return word(printable_scan(c), c);
     return word(0, c);
+}
+
+uint16_t term_typed_key(char32_t c) {
+    if (c < 0x80) return term_char_key(uint8_t(c));
+    int code = term_cp437_from_unicode(c);
+    return code >= 0x80 ? word(0, uint8_t(code)) : 0;
 }
 
 bool term_key_by_name(std::string_view name, uint16_t* key) {

@@ -11,6 +11,14 @@
 // numeric pad) with scan code 0.
 uint16_t term_char_key(uint8_t c);
 
+// The word for a character typed on a terminal (Unicode): ASCII as term_char_key gives it,
+// any other character as its code page 437 code, 128-255, with scan code 0 (as a PC
+// keyboard of another country, or Alt with the numeric pad, types it). 0 when the PC cannot
+// type it: a character code page 437 lacks, and also the glyphs the code page shows for
+// the control codes and for 127 (such as the arrow of code 27), which as key words would be
+// Esc, Enter, Backspace or a Ctrl-chord rather than a character.
+uint16_t term_typed_key(char32_t c);
+
 // The scan code of a letter's key (either case), or 0.
 uint8_t term_letter_scan(char letter);
 

@@ -93,8 +93,7 @@ term_decode_result term_decode_key(const unsigned char* b, size_t len, bool more
         int n = term_utf8_decode(b, len, &cp);
         if (n == 0) return more_may_come ? term_decode_result::incomplete : done(0, len, key, used);
         if (n < 0) return done(0, 1, key, used);
-        int code = term_cp437_from_unicode(cp);
-        return done(code < 0 ? 0 : term_char_key(uint8_t(code)), size_t(n), key, used);
+        return done(term_typed_key(cp), size_t(n), key, used);
     }
     if (len == 1) {
         if (more_may_come) return term_decode_result::incomplete;

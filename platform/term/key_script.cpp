@@ -52,9 +52,9 @@ struct parser {
             char32_t cp = 0;
             int n = term_utf8_decode(s + i, chars.size() - i, &cp);
             if (n <= 0) return fail("text is not UTF-8");
-            int code = cp < 0x80 ? int(cp) : term_cp437_from_unicode(cp);
-            if (code < 0) return fail("character in text that code page 437 does not have");
-            add_key(term_char_key(uint8_t(code)));
+            uint16_t k = term_typed_key(cp);
+            if (!k) return fail("character in text that the PC keyboard cannot type");
+            add_key(k);
             i += size_t(n);
         }
         return true;

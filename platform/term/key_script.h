@@ -1,8 +1,8 @@
 // The headless display's key script (QZ_KEYS): one or more tokens a line, "#" outside
 // quotes starts a comment. A token is a key name (term_key_by_name), "SNAP", "SNAP-ATTR",
 // or a quoted text whose characters are typed one by one (inside the quotes \" is a
-// quote, \\ a backslash, "#" an ordinary character; UTF-8 characters that code page 437
-// has are typed as their code).
+// quote, \\ a backslash, "#" an ordinary character; a UTF-8 character is typed as the
+// terminal's keyboard types it, term_typed_key: the characters of code page 437 as their code).
 //
 // "HOLD" keeps the keys after it back from a program that only looks whether a key is
 // waiting: until the program next waits for a key, the keyboard looks empty. It lets a

@@ -69,6 +69,14 @@ void send_cursor_style(int style) {
     std::fflush(stdout);
 }
 
+// Whether the first `used` bytes of in, dropped by the key decoding, were one whole
+// character (not an unknown escape sequence or a stray byte).
+bool typed_untypable_char(const std::string& in, size_t used) {
+    char32_t c = 0;
+    int n = term_utf8_decode(reinterpret_cast<const unsigned char*>(in.data()), in.size(), &c);
+    return n > 1 && size_t(n) == used;
+}
+
 }  // namespace
 
 term_terminal_display::term_terminal_display(std::string program_name) : name_(std::move(program_name)) {}
@@ -253,6 +261,7 @@ void term_terminal_display::decode_input(bool timed_out) {
         auto r = term_decode_key(reinterpret_cast<const unsigned char*>(in_.data()), in_.size(), !timed_out, &k, &used);
         if (r == term_decode_result::incomplete) return;
         if (r == term_decode_result::key) keys_.push_back(k);
+        else if (typed_untypable_char(in_, used)) beep();  // the keyboard cannot type it: dropped
         in_.erase(0, used);
         partial_since_ms_ = now_ms();
     }

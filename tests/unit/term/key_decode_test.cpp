@@ -46,6 +46,55 @@ TEST(TermKeyDecode, TerminalSequencesGiveBiosWords) {
     }
 }
 
+// Characters typed on a UTF-8 terminal reach the program as the PC keyboard gives them:
+// their code page 437 code with scan code 0. A character the PC cannot type is dropped
+// whole, a byte that is not UTF-8 alone, and nothing of either becomes a command key.
+TEST(TermKeyDecode, TypedCharactersGiveTheirCodePage437Code) {
+    struct Typed {
+        const char* bytes;
+        term_decode_result result;
+        uint16_t key;
+        size_t used;
+    } cases[] = {
+        {"\xc3\xbc", term_decode_result::key, 0x0081, 2},               // u umlaut
+        {"\xc3\xa9", term_decode_result::key, 0x0082, 2},               // e acute
+        {"\xc2\xa3", term_decode_result::key, 0x009C, 2},               // pound sign
+        {"\xc3\x9f", term_decode_result::key, 0x00E1, 2},               // sharp s
+        {"\xce\xb1", term_decode_result::key, 0x00E0, 2},               // alpha: 0xE0, not a grey key
+        {"\xc2\xa0", term_decode_result::key, 0x00FF, 2},               // no-break space: 255
+        {"\xe2\x94\x80", term_decode_result::key, 0x00C4, 3},           // box drawing, horizontal
+        {"\xe2\x95\x94", term_decode_result::key, 0x00C9, 3},           // box drawing, double corner
+        {"\xc3\xbcx", term_decode_result::key, 0x0081, 2},              // the next key stays
+        {"\xe2\x82\xac", term_decode_result::skipped, 0, 3},            // euro sign: not in the page
+        {"\xf0\x9f\x98\x80", term_decode_result::skipped, 0, 4},        // emoji, four bytes
+        {"\xe2\x86\x90", term_decode_result::skipped, 0, 3},            // left arrow, glyph of 27: not Esc
+        {"\xe2\x99\xaa", term_decode_result::skipped, 0, 3},            // note, glyph of 13: not Enter
+        {"\xe2\x8c\x82", term_decode_result::skipped, 0, 3},            // house, glyph of 127: not Backspace
+        {"\xff", term_decode_result::skipped, 0, 1},                    // not UTF-8
+        {"\x80x", term_decode_result::skipped, 0, 1},                   // a stray continuation byte
+        {"\xc3x", term_decode_result::skipped, 0, 1},                   // a lead byte without its rest
+    };
+    for (const auto& c : cases) {
+        std::string b(c.bytes);
+        uint16_t key = 0;
+        size_t used = 0;
+        auto r = term_decode_key(reinterpret_cast<const unsigned char*>(b.data()), b.size(), true, &key, &used);
+        ASSERT_EQ(r, c.result) << ::testing::PrintToString(b);
+        EXPECT_EQ(used, c.used) << ::testing::PrintToString(b);
+        if (r == term_decode_result::key) {
+            EXPECT_EQ(key, c.key) << ::testing::PrintToString(b);
+        }
+    }
+    // A character split between two reads waits for its rest, and is dropped once the
+    // rest does not come.
+    const unsigned char* half = reinterpret_cast<const unsigned char*>("\xe2\x94");
+    uint16_t key = 0;
+    size_t used = 0;
+    EXPECT_EQ(term_decode_key(half, 2, true, &key, &used), term_decode_result::incomplete);
+    EXPECT_EQ(term_decode_key(half, 2, false, &key, &used), term_decode_result::skipped);
+    EXPECT_EQ(used, 2u);
+}
+
 TEST(TermKeyDecode, EscWaitsForTheRestOfASequence) {
     const unsigned char* esc = reinterpret_cast<const unsigned char*>("\033");
     uint16_t key = 0;

@@ -1,5 +1,6 @@
 // Spool file names: the USERID forms, the next number, and that no existing spool file is
 // ever written over.
+#include "unit/child_processes.h"
 #include "unit/dos/dos_test_support.h"
 
 #include "dos/dos.h"
@@ -91,28 +92,19 @@ TEST_F(SpoolNaming, NameTakenMeanwhileMovesOnToTheNextNumber) {
 
 TEST_F(SpoolNaming, ProgramsNamingAtOnceNeverShareAFile) {
     constexpr int kPrograms = 6, kFiles = 15;
-    std::vector<pid_t> children;
-    for (int p = 0; p < kPrograms; ++p) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            setenv("USERID", "ABCDE", 1);
-            for (int i = 0; i < kFiles; ++i) {
-                std::string dir = "\\QZ\\GRAPH\\INV";
-                FILE* f = OpenUserOutputFile(dir);
-                if (!f) _exit(1);
-                std::fprintf(f, "%d/%d", p, i);
-                if (std::fclose(f) != 0) _exit(1);
-            }
-            _exit(0);
+    std::vector<int> programs;
+    for (int p = 0; p < kPrograms; ++p) programs.push_back(p);
+    RunInProcesses(programs, [&](int p) {
+        setenv("USERID", "ABCDE", 1);
+        for (int i = 0; i < kFiles; ++i) {
+            std::string dir = "\\QZ\\GRAPH\\INV";
+            FILE* f = OpenUserOutputFile(dir);
+            if (!f) return 1;
+            std::fprintf(f, "%d/%d", p, i);
+            if (std::fclose(f) != 0) return 1;
         }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        return 0;
+    });
     std::set<std::string> contents;
     for (int n = 1; n <= kPrograms * kFiles; ++n) {
         char name[64];

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "unit/child_processes.h"
 #include "unit/sql/sql_test_db.h"
 
 namespace {
@@ -35,18 +36,9 @@ int InsertRows(int writer, int rows) {
 TEST_F(SqlConcurrency, SimultaneousWritersLoseNothing) {
   MakeDatabase(ReadSchemaFile());
   const int writers = 6, rows = 40;
-  std::vector<pid_t> children;
-  for (int w = 1; w <= writers; ++w) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) _exit(InsertRows(w, rows));
-    children.push_back(pid);
-  }
-  for (pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
-  }
+  std::vector<int> ids;
+  for (int w = 1; w <= writers; ++w) ids.push_back(w);
+  RunInProcesses(ids, [&](int w) { return InsertRows(w, rows); });
   ASSERT_EQ(sql_execute_text(" database tarvello"), 0);
   EXPECT_EQ(Count("audit_trail"), writers * rows);
   EXPECT_EQ(Count("note_head"), writers * rows);

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "unit/child_processes.h"
 #include "unit/sql/sql_test_db.h"
 
 namespace {
@@ -84,18 +85,7 @@ int LookThenInsert(int writer) {
 
 TEST_F(SqlTransaction, LookAndWriteAreOneStepForOtherPrograms) {
   MakeDatabase(kSchema);
-  std::vector<pid_t> children;
-  for (int w = 1; w <= 2; ++w) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) _exit(LookThenInsert(w));
-    children.push_back(pid);
-  }
-  for (pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
-  }
+  RunInProcesses({1, 2}, LookThenInsert);
   ASSERT_EQ(sql_execute_text(" database tarvello"), 0);
   EXPECT_EQ(Count("head"), 1);
   EXPECT_EQ(Count("tail where note_seq = 1"), 2);

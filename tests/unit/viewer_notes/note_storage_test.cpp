@@ -9,6 +9,7 @@
 #include "front/audit_trail.h"
 #include "front/qzglobal.h"
 #include "notes_fixture.h"
+#include "unit/child_processes.h"
 #include "sql/sql.h"
 #include "viewer/note_storage.h"
 #include "viewer/viewer.h"
@@ -139,19 +140,8 @@ TEST_F(NoteStorage, TwoProgramsAddingTheFirstNoteMakeOneHead) {
     sql_close_database();
     int start[2];
     ASSERT_EQ(pipe(start), 0);
-    std::vector<pid_t> children;
-    for (int user : {7, 8}) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) _exit(AddFirstNotes(user, start[0]));
-        children.push_back(pid);
-    }
-    ASSERT_EQ(write(start[1], "gg", 2), 2);
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
-    }
+    RunInProcesses({7, 8}, [&](int user) { return AddFirstNotes(user, start[0]); },
+                   [&] { ASSERT_EQ(write(start[1], "gg", 2), 2); });
     close(start[0]);
     close(start[1]);
     ASSERT_EQ(sql_execute_text(" database tarvello"), 0);

@@ -17,6 +17,7 @@
 #include "viewer/marked_block.h"
 #include "viewer/output_naming.h"
 #include "viewer/overlay_merge.h"
+#include "viewer/page_seek.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -137,10 +138,6 @@ void OpenProgressWindow(int16_t mode) {
                (P.print_to_file == 1 ? P.output_path : std::string("printer")) + " . . .  ";
     }
     PrintAt(1, 1, text.c_str());
-}
-
-void SeekPage(int32_t page) {
-    std::fseek(viewer_doc.doc_fp, viewer_doc.page_index[page - 1], SEEK_SET);
 }
 
 // The page in memory, as merged and masked on screen.

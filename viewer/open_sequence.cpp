@@ -31,11 +31,12 @@ namespace {
 
 constexpr int32_t kLoadingWindowPages = 15;
 
-// The loading reads the container in pieces of about 64 KiB, each ending on a 4 KiB boundary
+// The loading reads the container in pieces of about 256 KiB, each ending on a 4 KiB boundary
 // of the file so that the stream's own buffer stays empty and the reads go straight into the
-// loading's buffer. The buffer keeps the unfinished page before them, allocated at the first
-// load of the run.
-constexpr size_t kLoadRead = 64 * 1024;
+// loading's buffer. Large pieces mean few system calls, and few pages that run past a piece's
+// end and are scanned twice. The buffer keeps the unfinished page before them, allocated at
+// the first load of the run.
+constexpr size_t kLoadRead = 256 * 1024;
 constexpr long kLoadAlign = 4096;
 std::vector<uint8_t>& LoadBuffer() {
     static std::vector<uint8_t> buffer(kMaxPageScanBytes + kLoadRead);

@@ -84,6 +84,38 @@ struct Bits512 {
         for (uint64_t lane : lanes) sum += size_t(lane);
         return sum;
     }
+    // Passes over the blocks from base on (base > 0) that hold no form feed and no bad byte,
+    // counting their line ends, and returns the base of the first other block; carry is then
+    // that block's. The masks stay in mask registers: only the line ends are counted.
+    QZ_AVX512 static size_t Skim(const uint8_t* data, size_t base, size_t n, uint64_t& carry, Total& total,
+                                 size_t& line_ends, size_t& start) {
+        const size_t from = base;
+        for (; base + 64 <= n && base < kMaxPageScanBytes; base += 64) {
+            const __m512i v = _mm512_loadu_si512(data + base);
+            const __mmask64 zero = _mm512_testn_epi8_mask(v, v);
+            const __mmask64 lf = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
+            const __mmask64 ff = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\f'));
+            __mmask64 ends = lf, hit;
+            __m512i prev;
+            if constexpr (Compressed) {
+                prev = _mm512_loadu_si512(data + base - 1);
+                const __mmask64 count = _mm512_testn_epi8_mask(prev, prev);
+                ends = _kandn_mask64(count, lf);
+                hit = _kor_mask64(_kandn_mask64(count, ff), _kand_mask64(zero, count));
+                if (!_kortestz_mask64_u8(hit, hit)) break;
+                total.sums = _mm512_add_epi64(
+                    total.sums, _mm512_sad_epu8(_mm512_maskz_mov_epi8(count, v), _mm512_setzero_si512()));
+            } else {
+                hit = _kor_mask64(ff, zero);
+                if (!_kortestz_mask64_u8(hit, hit)) break;
+            }
+            const uint64_t e = _cvtmask64_u64(ends);
+            line_ends += size_t(__builtin_popcountll(e));
+            start = e ? base + 64 - size_t(__builtin_clzll(e)) : start;
+        }
+        if (Compressed && base != from) carry = data[base - 1] == 0 ? 1 : 0;
+        return base;
+    }
     QZ_AVX512 static BlockBits Of(const uint8_t* p, bool first, uint64_t carry) {
         Total none;
         return Of(p, first, carry, none, false);
@@ -129,6 +161,7 @@ struct Bits256 {
         v = _mm_add_epi64(v, _mm_unpackhi_epi64(v, v));
         return size_t(_mm_cvtsi128_si64(v));
     }
+    static size_t Skim(const uint8_t*, size_t base, size_t, uint64_t&, Total&, size_t&, size_t&) { return base; }
     QZ_AVX2 static BlockBits Of(const uint8_t* p, bool first, uint64_t carry) {
         Total none;
         return Of(p, first, carry, none, false);
@@ -206,6 +239,10 @@ inline bool ScanUsualPage(const uint8_t* data, size_t n, PageScanResult& r) {
     typename Bits::Total extra;
     Bits::Start(extra);
     for (size_t base = 0; base + 64 <= n && base < kMaxPageScanBytes; base += 64) {
+        if (base > 0) {
+            base = Bits::Skim(data, base, n, carry, extra, line_ends, start);
+            if (base + 64 > n || base >= kMaxPageScanBytes) break;
+        }
         const BlockBits b = Bits::Of(data + base, base == 0, carry, extra, true);
         uint64_t ends, ff, bad;
         Classify<Compressed>(b, carry, ends, ff, bad);

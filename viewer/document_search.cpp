@@ -44,11 +44,10 @@ std::string UpperCase(const char* text) {
 }
 
 // A waiting key is read (an extended key with its scan code); true when it was Esc.
-bool EscWaiting(int16_t& last_key) {
+bool EscWaiting() {
     if (!KeyWaiting()) return false;
     int16_t key, scan;
     ReadKeyPair(key, scan);
-    last_key = key;
     return key == kEsc;
 }
 
@@ -66,7 +65,7 @@ bool ReadSearchPage(int32_t page) {
 struct Hit { bool found = false; int line = 0; long col = 0; };
 
 // Scans page_lines from line `from` for text; the keyboard is looked at after each line.
-Hit ScanPage(const std::string& text, int from, int16_t& last_key, bool& esc) {
+Hit ScanPage(const std::string& text, int from, bool& esc) {
     Hit hit;
     for (int i = from; i < Doc.page_lines.line_count && i < kPageBufferLines; ++i) {
         const std::string line = UpperCase(Doc.page_lines.line[i]);
@@ -77,7 +76,7 @@ Hit ScanPage(const std::string& text, int from, int16_t& last_key, bool& esc) {
             hit.col = long(at);
             D.search_hit_line = int16_t(i);
         }
-        if (EscWaiting(last_key)) esc = true;
+        if (EscWaiting()) esc = true;
         if (hit.found || esc) break;
     }
     return hit;
@@ -149,18 +148,17 @@ void SearchInDocument() {
     ClearToEol(1, S.screen_rows);
     PrintAt(1, S.screen_rows, service_state.msg_line1);
 
-    int16_t last_key = 0;
     bool esc = false;
     Hit hit;
     for (;;) {
         char number[16];
         std::snprintf(number, sizeof number, "%6.6ld", long(Doc.cur_page));
         PrintAt(kPageNumberCol, S.screen_rows, number);
-        hit = ScanPage(text, from, last_key, esc);
+        hit = ScanPage(text, from, esc);
         if (hit.found || esc || Doc.cur_page >= Doc.total_pages || Doc.end_of_doc == 1) break;
         if (!ReadSearchPage(Doc.cur_page + 1)) return;
         from = 0;
-        if (EscWaiting(last_key)) {
+        if (EscWaiting()) {
             esc = true;
             break;
         }

@@ -64,7 +64,7 @@ struct KeyContext {
 
 void Redraw() { ShowPage(D.view_col, D.view_row); }
 
-// W1: the form overlay's second line, its line end included, bounds the horizontal scroll.
+// The form overlay's second line, its line end included, bounds the horizontal scroll.
 int ScrollWidth() { return StoredLineLength(Doc.overlay_lines.line[1]); }
 
 int16_t Clamp16(long v) { return int16_t(std::clamp<long>(v, INT16_MIN, INT16_MAX)); }

@@ -60,12 +60,12 @@ void ShowCounter() {
 }  // namespace
 
 void ShowPage(int16_t vc, int16_t vr) {
-    int16_t col, row;
-    GetCursorPos(col, row);
     if (D.title_lock == 1) {
         PaintTitleLocked(vc, vr);
         return;
     }
+    int16_t col, row;
+    GetCursorPos(col, row);
     const int width = StoredLineLength(viewer_doc.view_lines.line[0]) - 1;
     BufferScreen(1);
     const int cols = S.screen_cols;

@@ -155,7 +155,6 @@ int HitList(int) {
 
     hl = HitListState{};
     qz_query.page_size = 15;
-    hl.list.direction = qm.dir_down;
     qz_query.batch_ok = fgl_call<int16_t>(CreateBatchFlags, qz_query.hit_count) ? 1 : 0;
     if (!qz_query.batch_ok)
         rt_check(scr_prompt_char("Not enough resources for Batch Process.  Press any key to continue.",
@@ -167,11 +166,8 @@ int HitList(int) {
     rt_check(scr_message(""), HL_AT);
     fgl_call_void(ShowFirstPage);
 
-    hl.list.arrow = 25;  // down
     hl.last_flag = ' ';
-    hl.list.counter_row = int16_t(qz_query.page_size + 1);
-    ShowListCounter(hl.list);
-    ShowListArrowAndMarker(hl.list);
+    StartListKeys(hl.list);
     hl.key = fgl_call<int16_t>(GetKey);
 
     while (hl.key != qm.key_esc && hl.key != qm.key_f3) {

@@ -33,6 +33,14 @@ void ShowListArrowAndMarker(const ListKeysState& s) {
     rt_check(scr_display_at(qz_query.cursor_row, 2, " ", scr_reverse), LK_AT);
 }
 
+void StartListKeys(ListKeysState& s) {
+    s.direction = qm.dir_down;
+    s.arrow = kArrowDown;
+    s.counter_row = int16_t(qz_query.page_size + 1);
+    ShowListCounter(s);
+    ShowListArrowAndMarker(s);
+}
+
 bool MoveInList(int16_t key, ListKeysState& s) {
     if (key == qm.key_up) {
         fgl_call_void(PreviousRow);

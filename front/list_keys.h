@@ -11,6 +11,9 @@ struct ListKeysState {
     int16_t counter_row = 16;
 };
 
+// A list's first page is shown: the list starts going down, with its counter row below the
+// page, and the counter, the arrow and the cursor marker are written.
+void StartListKeys(ListKeysState& s);
 // "Record " and "[", cur_hit, "] of [", hit_count, "]" on the counter row.
 void ShowListCounter(const ListKeysState& s);
 // The arrow at column 1 of the counter row and the reverse blank of the cursor row.

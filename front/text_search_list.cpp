@@ -80,12 +80,8 @@ void FoundHitList(int32_t found) {
     q.list_mode = 2;
 
     ListKeysState list;
-    list.direction = qm.dir_down;
-    list.arrow = 25;  // down
     fgl_call_void(ShowFirstPage);
-    list.counter_row = int16_t(q.page_size + 1);
-    ShowListCounter(list);
-    ShowListArrowAndMarker(list);
+    StartListKeys(list);
     int16_t key = fgl_call<int16_t>(GetKey);
     while (key != qm.key_esc && key != qm.key_f3) {
         ActOnFoundListKey(key, list);

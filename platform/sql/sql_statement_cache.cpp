@@ -14,19 +14,19 @@ void Drop(sql_cached_statement& e) {
   e.stmt = nullptr;
 }
 
-// Forgets the unpinned entries; the pinned ones go when their last use ends.
+// Empties the map. An entry in use leaves it too, owned by its pins from then on, and goes
+// when its last use ends; a later use of the same text gets an entry of its own.
 void ForgetAll() {
-  auto& map = sql_client.statements;
-  for (auto it = map.begin(); it != map.end();) {
-    sql_cached_statement& e = *it->second;
-    if (e.pins == 0) {
-      Drop(e);
-      it = map.erase(it);
+  for (auto& entry : sql_client.statements) {
+    sql_cached_statement* e = entry.second.release();
+    if (e->pins > 0) {
+      e->forgotten = true;
     } else {
-      e.forgotten = true;
-      ++it;
+      Drop(*e);
+      delete e;
     }
   }
+  sql_client.statements.clear();
 }
 
 }  // namespace
@@ -39,20 +39,7 @@ sql_statement_ref::sql_statement_ref(const std::string& text) {
   if (it == map.end()) {
     if (map.size() >= kMostStatements) ForgetAll();
     auto e = std::make_unique<sql_cached_statement>();
-    e->text = text;
     e->tr = sql_translate(text);
-    it = map.emplace(text, std::move(e)).first;
-  } else if (it->second->forgotten) {
-    // Forgotten while in use: this use gets an entry of its own, kept from now on. The old
-    // one leaves the map now and goes when its own use ends.
-    sql_cached_statement* old = it->second.release();
-    map.erase(it);
-    old->text.clear();
-    auto e = std::make_unique<sql_cached_statement>();
-    e->text = text;
-    e->tr = old->tr;
-    // The old entry is owned by its pins from here on.
-    old->forgotten = true;
     it = map.emplace(text, std::move(e)).first;
   }
   entry_ = it->second.get();
@@ -62,13 +49,7 @@ sql_statement_ref::sql_statement_ref(const std::string& text) {
 sql_statement_ref::~sql_statement_ref() {
   if (--entry_->pins > 0 || !entry_->forgotten) return;
   Drop(*entry_);
-  auto& map = sql_client.statements;
-  auto it = entry_->text.empty() ? map.end() : map.find(entry_->text);
-  if (it != map.end() && it->second.get() == entry_) {
-    map.erase(it);
-  } else {
-    delete entry_;  // taken out of the map while it was in use
-  }
+  delete entry_;  // out of the map since it was forgotten
 }
 
 sql_statement_run::sql_statement_run(sql_cached_statement& entry, bool keep) : entry_(entry) {

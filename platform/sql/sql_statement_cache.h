@@ -20,12 +20,11 @@
 #include "sql/sql_client_state.h"
 
 struct sql_cached_statement {
-  std::string text;               // the statement as the program gave it
   sql_translation tr;
   sqlite3_stmt* stmt = nullptr;   // kept prepared between runs; null while none is
   int pins = 0;                   // uses in progress
   bool stmt_running = false;      // the kept statement is in use by a run now
-  bool forgotten = false;         // forgotten while pinned: dropped when its last use ends
+  bool forgotten = false;         // out of the map while pinned: dropped when its last use ends
 };
 
 // The entry of one statement text, pinned while this lives.

@@ -15,14 +15,6 @@
 #include "sql/sql.h"
 #include "viewer/viewer.h"
 
-namespace {
-
-// The SQL code of a statement that another program's lock kept out, as the client reports a
-// lock held past its busy timeout.
-bool LockedOut(int32_t rc) { return rc < 0 && sql_comm_area.errd[1] == SQL_ISAM_LOCK_TIMEOUT; }
-
-}  // namespace
-
 void WriteAudit(int16_t level, int16_t id, int32_t user_seq, const char* application,
                 const char* text) {
     const AuditEvent* ev = nullptr;
@@ -53,12 +45,12 @@ void WriteAudit(int16_t level, int16_t id, int32_t user_seq, const char* applica
                                  sql_in_char(text ? text : "")});
     };
     int32_t rc = insert();
-    if (LockedOut(rc)) {
+    if (sql_locked_out(rc)) {
         // Another program holds the database's write lock past the busy timeout. The row
         // is not given up: the program says that it waits, and writes the row once the
         // lock is free (each try waits the busy timeout again).
         ConsoleNotice waiting("<audit trail: the database is locked by another program, waiting . . .>");
-        while (LockedOut(rc)) {
+        while (sql_locked_out(rc)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             rc = insert();
         }

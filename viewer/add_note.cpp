@@ -36,13 +36,13 @@ bool TypeNote(char* note, const char* fname, const char* fullname, const std::st
     SetCursorMode(1);
     int16_t key;
     do {
-        key = EditNoteText(note, 7, 2);
+        key = EditNoteText(note, kFirstNoteRow, kNoteCol);
     } while (key != kKeyEnter && key != kKeyEsc);  // PgUp edits on
     SetCursorMode(0);
     // The lines stay as typed: leading blanks of the first line are part of its layout.
     if (key == kKeyEnter && !AllBlank(note, kNoteChars)) return true;
     ShowNotice(3, message_row, "No Notes were added to document");
-    for (int16_t r = 7; r < 7 + kNoteLines; ++r)
+    for (int16_t r = kFirstNoteRow; r < kFirstNoteRow + kNoteLines; ++r)
         PrintAt(3, r, "                                                  ");
     return false;
 }

@@ -25,6 +25,14 @@ const char* const kNewNote =
     " insert into note_tail ( note_seq , user_id , note_date , note , suppress )"
     " values ( ? , ? , ? , ? , \" \" )";
 
+// Fills a name field with blanks after its text, to its full width.
+template <size_t N>
+void PadWithBlanks(char (&field)[N]) {
+    const size_t n = strnlen(field, N - 1);
+    std::memset(field + n, ' ', N - 1 - n);
+    field[N - 1] = '\0';
+}
+
 }  // namespace
 
 int32_t ReadNoteHead() {
@@ -53,12 +61,8 @@ void ReadNoteAuthor(int32_t user_id, char (&fname)[kUserFnameChars + 1],
         fname[0] = fullname[0] = '\0';
     }
     // A NULL or missing name shows as blanks over the previous one.
-    size_t n = std::strlen(fname);
-    std::memset(fname + n, ' ', kUserFnameChars - n);
-    fname[kUserFnameChars] = '\0';
-    n = std::strlen(fullname);
-    std::memset(fullname + n, ' ', kFullnameChars - n);
-    fullname[kFullnameChars] = '\0';
+    PadWithBlanks(fname);
+    PadWithBlanks(fullname);
 }
 
 int32_t BeginNoteChange() { return sql_execute_text(" begin work"); }

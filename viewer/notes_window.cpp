@@ -59,13 +59,11 @@ void ShowNotice(int16_t col, int16_t row, const char* text) {
 }
 
 int32_t StoreWaitingOutLocks(int32_t (*change)(void*), void* context) {
-    // As the client reports a lock held past its busy timeout.
-    auto locked_out = [](int32_t rc) { return rc < 0 && sql_comm_area.errd[1] == SQL_ISAM_LOCK_TIMEOUT; };
     int32_t rc = change(context);
-    if (!locked_out(rc)) return rc;
+    if (!sql_locked_out(rc)) return rc;
     const int16_t row = int16_t(screen_state.win_bottom - screen_state.win_top + 1);
     ShowNotice(3, row, "Database locked by another program, waiting . . .");
-    while (locked_out(rc)) {
+    while (sql_locked_out(rc)) {
         pc_busy();  // the notice shows while the engine waits
         rc = change(context);
     }

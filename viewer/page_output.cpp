@@ -104,6 +104,12 @@ void ReportOpenFailure(int16_t mode) {
     ShowMessage();
 }
 
+// A spool file that is not whole is removed and forgotten, so no graphic tool is given it.
+void DiscardSpoolFile() {
+    dos_remove(output_naming.spool_path.c_str());
+    output_naming.spool_path.clear();
+}
+
 // Closes the output; a write or close that failed is reported (after the progress window
 // is gone), and a spool file that is not whole is removed and forgotten.
 void FinishOutput(FILE* out, int16_t mode) {
@@ -117,8 +123,7 @@ void FinishOutput(FILE* out, int16_t mode) {
     if (mode == kPrintToSpool) {
         SetMsgLine1("Error writing file %s: (%d) %s", output_naming.spool_path.c_str(), e,
                     std::strerror(e));
-        dos_remove(output_naming.spool_path.c_str());
-        output_naming.spool_path.clear();
+        DiscardSpoolFile();
     } else {
         SetMsgLine1("Error writing List device %s, contact the System %s", P.output_path.c_str(),
                     "Administrator.");
@@ -240,10 +245,7 @@ void PrintPages(int16_t mode) {
         CloseWindow();
         std::fclose(out);
         // A spool file with only part of the range must not reach a graphic tool.
-        if (mode == kPrintToSpool) {
-            dos_remove(output_naming.spool_path.c_str());
-            output_naming.spool_path.clear();
-        }
+        if (mode == kPrintToSpool) DiscardSpoolFile();
         return;
     }
     SeekPage(cur_page);

@@ -195,6 +195,9 @@ void sql_close_database();
 
 // How long a statement waits for another program's lock before it fails (default 5000 ms).
 void sql_set_busy_timeout(int milliseconds);
+// True when the statement that returned rc failed only because another program held its lock
+// past the busy timeout, so that trying it again later can succeed.
+bool sql_locked_out(int32_t rc);
 // A routine called now and then while a statement runs (every few thousand engine steps),
 // so that the screen stays current during a long search. Null: none.
 void sql_set_progress_hook(void (*hook)());

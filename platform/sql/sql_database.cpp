@@ -426,3 +426,5 @@ int32_t sql_end_unit(bool writes_main, bool ok) {
   }
   return 0;
 }
+
+bool sql_locked_out(int32_t rc) { return rc < 0 && sql_comm_area.errd[1] == SQL_ISAM_LOCK_TIMEOUT; }

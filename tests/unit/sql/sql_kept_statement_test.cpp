@@ -86,7 +86,9 @@ TEST_F(SqlKeptStatement, ATableChangedUnderneathIsReportedAsAtTheFirstRun) {
       Exec(c.change);
     }
     EXPECT_EQ(LookUp(1, name), c.code) << sql_comm_area.message;
-    if (c.code == 0) EXPECT_STREQ(name, "zz  ");
+    if (c.code == 0) {
+      EXPECT_STREQ(name, "zz  ");
+    }
   }
 }
 

@@ -39,6 +39,9 @@ fi
 # A fresh archive every time, so earlier demo runs leave nothing behind.
 rm -rf demo
 build/bin/qz_fixture demo >/dev/null
+# The example image viewer and graphic tools, in the current folder of drive C:, where the
+# programs look for them, so that F10 on an image, F9 and the graphic print show something.
+cp -R install/examples/. demo/c/
 cd demo
 export DBPATH="$PWD" DBDATE=MDY2/ QZ_D=C QZ_DRIVES="$PWD/qz-drives.conf"
 user=(ADMIN ARCHIVE)

@@ -6,6 +6,7 @@
 #include "screen/service_state.h"
 #include "screen/video_bios.h"
 #include "viewer/container_reader.h"
+#include "viewer/external_program.h"
 #include "viewer/graphic_tools.h"
 #include "viewer/open_sequence.h"
 #include "viewer/output_naming.h"
@@ -24,7 +25,7 @@ void ShowGraphic() {
     PrintPages(kPrintToSpool);
     std::string command;
     if (!output_naming.spool_path.empty() && GraphicToolCommand("viewnow", command)) {
-        swap_system(".", command.c_str());
+        RunExternalProgram("graph\\viewnow", command, "ShowGraphic");
         SetCursorMode(1);
     }
     p.page_from = from;

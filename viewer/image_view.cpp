@@ -2,12 +2,12 @@
 // image file, named by its full DOS path with the extension ".000".
 #include <string>
 
-#include "dos/dos.h"
 #include "front/audit_trail.h"
 #include "front/qzglobal.h"
 #include "screen/message_box.h"
 #include "screen/service_state.h"
 #include "viewer/disk_location.h"
+#include "viewer/external_program.h"
 #include "viewer/graphic_tools.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_state.h"
@@ -56,6 +56,6 @@ int ViewImageDocument(int) {
     path.copy(qz_doc.doc_path, kDocPathChars);
     qz_doc.doc_path[path.size()] = '\0';
     const std::string command = "XVQZVIEW " + path + ".000";
-    swap_system(".", command.c_str());
+    RunExternalProgram("XVQZVIEW", command, "ViewImageDocument");
     return 0;
 }

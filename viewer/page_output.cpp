@@ -13,6 +13,7 @@
 #include "screen/screen_state.h"
 #include "screen/window.h"
 #include "viewer/container_reader.h"
+#include "viewer/external_program.h"
 #include "viewer/graphic_tools.h"
 #include "viewer/marked_block.h"
 #include "viewer/output_naming.h"
@@ -263,8 +264,13 @@ int16_t PrintGraphic() {
     const ScreenState& S = screen_state;
     OpenWindow(1, 1, S.screen_cols, S.screen_rows, "", "", viewer_screen.attr_window_frame,
                viewer_screen.attr_window_text);
-    swap_system(".", command.c_str());
+    const int result = swap_system(".", command.c_str());
     CloseWindow();
+    if (result == -1) {
+        // Said over the page, once the blank window of the tool has gone.
+        ReportNotStarted("graph\\printnow", "PrintGraphic");
+        return 0;
+    }
     return 1;
 }
 

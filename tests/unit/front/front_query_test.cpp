@@ -280,8 +280,10 @@ TEST_F(FrontQueryTest, CurrentHitIsViewedByItsDocumentType) {
         fgl_char_assign(qm.hit.od_file, 8, "JAN92");
         fgl_char_assign(qm.hit.od_doc_type, 2, c.type);
         qm.last_fetch = 0;
-        // Esc leaves the text viewer; the image viewer's program is not there.
+        // Esc leaves the text viewer; the image viewer's program is not there, and the
+        // message that says so waits for a key.
         if (c.views && std::string(c.type) == "QZ") pc_key_push(0x011B);
+        if (c.views && std::string(c.type) == "G4") pc_key_push(0x3920);
         fgl_call_void(ViewCurrentHit);
         EXPECT_FALSE(pc_key_waiting()) << c.type;
         EXPECT_EQ(Count(" select count ( * ) from audit_trail where event_name = \"VIEW\""

@@ -1,5 +1,6 @@
 // The graphic tools' command lines: the words as the tools expect them, and every value that
 // would change the command, or a line too long for the interpreter, refused with a message.
+// A tool that cannot be started is named on the screen.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include "print_fixture.h"
 #include "screen/service_state.h"
 #include "viewer/graphic_tools.h"
+#include "viewer/page_output.h"
 #include "viewer/output_naming.h"
 #include "viewer/viewer_state.h"
 
@@ -66,6 +68,34 @@ TEST_F(GraphicTools, CommandLineOrRefusal) {
         }
     }
     unsetenv("COMSPEC");
+}
+
+// The graphic print runs its tool from the current DOS directory; without it a message
+// says which program could not be started and waits for a key, and with it none is shown.
+TEST_F(GraphicTools, AToolThatCannotBeStartedIsNamed) {
+    unsetenv("COMSPEC");
+    for (bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "tool there" : "no tool");
+        TearDown();
+        SetUp();
+        if (installed) Put("c/GRAPH/PRINTNOW.BAT", "echo \"$@\" > tool.args\n");
+        OpenDocument(ThreePages());
+        qz_app.graphic_app = 1;
+        viewer_print.overlay_mode = 2;
+        viewer_print.page_from = viewer_print.page_to = 1;
+        display.screens.clear();
+        if (!installed) display.keys.push_back(Ascii(' '));
+        EXPECT_EQ(PrintGraphic(), installed ? 1 : 0);
+        EXPECT_TRUE(display.keys.empty());
+        const char* message = "The program graph\\printnow could not be started --> Func( PrintGraphic )";
+        if (installed) {
+            EXPECT_EQ(Get("c/tool.args"), "INV 00000001.TXT LPT1\n");
+            EXPECT_FALSE(Shown("could not be started"));
+        } else {
+            EXPECT_STREQ(service_state.msg_line1, message);
+            EXPECT_TRUE(Shown(message));
+        }
+    }
 }
 
 }  // namespace

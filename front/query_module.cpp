@@ -10,6 +10,7 @@
 #include "fgl/fgl_builtin.h"
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
+#include "fgl/fgl_date.h"
 #include "fgl/fgl_let.h"
 #include "fgl/fgl_using.h"
 #include "fgl/rt_error.h"
@@ -389,7 +390,13 @@ int FetchHitRow(int nargs) {
     }
     // The slot is looked at only by the LET, so a fetch outside the list answers its status
     // whatever the slot.
-    fgl_let_store(QM_AT, RowSlot(slot, QM_AT), 78, HitRowText(qz_params, qm.hit, mark));
+    const std::string row = HitRowText(qz_params, qm.hit, mark);
+    // The rows are laid out for dates of 8 characters; a DBDATE with four-digit years makes
+    // them too long, and the report that stops the program says so and names the cure.
+    if (row.size() > 78 && date_current_format().year_digits == 4)
+        rt_set_error_note("The hit-list row has room for dates with two-digit years only: set DBDATE "
+                          "to a form such as MDY2/.");
+    fgl_let_store(QM_AT, RowSlot(slot, QM_AT), 78, row);
     vs_push_c_long(0);
     return 1;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "fgl/win_window.h"
 #include "pc/pc.h"
@@ -83,6 +84,7 @@ void rt_fatal_error(const char* module, int line, int code) {
   pc_finish();
   std::fprintf(stderr, "Program stopped at \"%s\", line number %d.\n", module ? module : "", line);
   std::fprintf(stderr, "Run-time error number %d.\n%s\n", code, rt_error_text(code));
+  if (!rt_state.note.empty()) std::fprintf(stderr, "%s\n", rt_state.note.c_str());
   // The client's own words on the failed statement (the database or column it concerns),
   // when the error is the one the last SQL statement gave.
   if (!sql_comm_area.message.empty() && rt_status_of(sql_comm_area.code) == code)
@@ -116,6 +118,8 @@ int rt_check(int32_t code, rt_where at) {
   rt_check_status(at);
   return status;
 }
+
+void rt_set_error_note(std::string note) { rt_state.note = std::move(note); }
 
 void rt_set_leave_screen_hook(void (*leave_screen)()) { rt_state.leave_screen = leave_screen; }
 void rt_set_close_database_hook(void (*close_database)()) { rt_state.close_database = close_database; }

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 extern int status;
 extern int screen_status;
@@ -62,6 +63,12 @@ rt_where rt_current_where();
 [[noreturn]] void rt_fatal_error(const char* module, int line, int code);
 [[noreturn]] inline void rt_fatal_error(rt_where at, int code) { rt_fatal_error(at.module, at.line, code); }
 
+// A line of the caller's own that the next fatal-error report adds after the message text:
+// what the program was doing and what cures it, where the run-time's text cannot know
+// (the setting that made a value too wide, say). Set it only just before the statement
+// that is certain to fail; rt_reset clears it.
+void rt_set_error_note(std::string note);
+
 // status := the low 16 bits of a 32-bit result code; returns the new status.
 int rt_status_from_code(int32_t code);
 // status := low 16 bits of sql_comm_area.code.
@@ -86,6 +93,7 @@ struct rt_state_t {
   void (*close_database)() = nullptr;  // nullptr: sql_close_database
   void (*exit_program)(int) = nullptr; // nullptr: std::exit
   bool in_fatal = false;               // a fatal error while reporting one just exits
+  std::string note;                    // rt_set_error_note: the report's extra line
 };
 extern rt_state_t rt_state;
 void rt_reset();

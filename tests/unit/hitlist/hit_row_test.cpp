@@ -98,8 +98,17 @@ TEST_F(HitRowFetchTest, ASlotOutsideTheRowsStopsOnlyTheLet) {
 TEST_F(HitRowFetchTest, FourDigitYearsOutgrowTheRow) {
     Search("(qzi01.field01 = 1001)");
     qz_query.list_mode = 1;
+    // Four-digit years without a separator take 8 characters, as two-digit ones: the row fits.
+    date_set_format(*date_parse_dbdate("MDY40"));
+    EXPECT_EQ(fgl_call<int32_t>(FetchHitRow, 1, int16_t(1)), 0);
+    // With a separator they take 10; the report names the setting and its cure. (The
+    // fatal-error exit closes the database, so nothing else follows in this test.)
     date_set_format(*date_parse_dbdate("MDY4/"));
-    ExpectFatal("an 80-character row", [] { fgl_call_void(FetchHitRow, 1, int16_t(1)); }, "-4401");
+    ExpectFatal("an 80-character row", [] { fgl_call_void(FetchHitRow, 1, int16_t(1)); },
+                "Run-time error number -4401.\n"
+                "The result of a concatenation is too long for the variable it is assigned to.\n"
+                "The hit-list row has room for dates with two-digit years only: set DBDATE to a "
+                "form such as MDY2/.\n");
     date_set_format(*date_parse_dbdate("MDY2/"));
 }
 

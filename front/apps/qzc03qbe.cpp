@@ -18,9 +18,11 @@ const QueryModuleParams qz_params = {
     {{1, 0, 15, nullptr},
      {2, 1, 0, nullptr},
      {3, 1, 30, nullptr},
-     // A credit keeps its minus sign, floating left of its digits, in the same 15 columns;
-     // other amounts show as the plain picture of twelve digit places would show them.
-     {4, 1, 0, "-----------#.##"},
+     // A credit keeps its minus sign, floating against its figure ("-.50", "-125.40") in the
+     // same 15 columns; other amounts show as the plain picture of twelve digit places would
+     // show them (".50", "1234.50"). A "#" in the last integer place would leave a blank
+     // between the sign and the point of a credit below 1.
+     {4, 1, 0, "------------.##"},
      {0, 1, 0, "###&"}},
     false,
     false,

@@ -20,16 +20,20 @@ void PlaceCursorOnPage(int col, int row) {
     GotoXY(int16_t(col), int16_t(row));
 }
 
+void ApplyCursorShape() {
+    if (screen_state.screen_rows >= kThinCursorRows)
+        SetCursorShape(1, 7);
+    else
+        SetCursorMode(2);
+}
+
 void ApplyCursorMode() {
     const ViewerDisplay& d = viewer_display;
     if (d.cursor_mode == 0) {
         SetCursorMode(0);
         return;
     }
-    if (screen_state.screen_rows >= kThinCursorRows)
-        SetCursorShape(1, 7);
-    else
-        SetCursorMode(2);
+    ApplyCursorShape();
     if (d.title_lock == 1)
         PlaceCursorOnPage(d.lock_cols + 1, d.lock_rows + 1);
     else

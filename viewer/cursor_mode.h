@@ -5,6 +5,9 @@
 // The cursor of the cursor mode at its home position (the first cell right of and below a
 // title lock, else the top left corner), or the cursor hidden outside the mode.
 void ApplyCursorMode();
+// The shape of the cursor mode's cursor for the screen's height, where it stands: scan
+// lines 1 to 7 from 40 rows on, the block cursor on fewer rows.
+void ApplyCursorShape();
 // The cursor at (col, row), kept on the page rows of the screen: a position of a larger
 // screen (the wide mode, or a title lock set there) comes to the last column or the last
 // row above the status line.

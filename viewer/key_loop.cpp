@@ -228,8 +228,9 @@ After ExtendedKey(int16_t scan, KeyContext& k) {
     case kF2:
         SwitchColumns();
         if (D.cursor_mode == 1) {
-            // Back from the wide mode the cursor would stand beyond the page, or on the
-            // status line.
+            // The new height asks for its own cursor shape; and back from the wide mode the
+            // cursor would stand beyond the page, or on the status line.
+            ApplyCursorShape();
             int16_t col, row;
             GetCursorPos(col, row);
             PlaceCursorOnPage(col, row);

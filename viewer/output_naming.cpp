@@ -77,13 +77,17 @@ FILE* OpenUserOutputFile(std::string& dir) {
 
     const long long limit = prefixed ? 9999 : 99999999;
     for (long long number = highest + 1;; ++number) {
+        // A longer number would no longer make an 8.3 name of this form. The numbers are
+        // used up then, and the path names the form's last name, which is there (it was
+        // found, or tried and taken), never a name that was not tried.
+        const bool used_up = number > limit;
         char name[32];
-        if (prefixed) std::snprintf(name, sizeof name, "%s%04lld.TXT", prefix.c_str(), number);
-        else std::snprintf(name, sizeof name, "%08lld.TXT", number);
+        const long long shown = used_up ? limit : number;
+        if (prefixed) std::snprintf(name, sizeof name, "%s%04lld.TXT", prefix.c_str(), shown);
+        else std::snprintf(name, sizeof name, "%08lld.TXT", shown);
         dir = folder + name;
         output_naming.spool_path = dir;
-        if (number > limit) {
-            // A longer number would no longer make an 8.3 name of this form.
+        if (used_up) {
             errno = EEXIST;
             return nullptr;
         }

@@ -122,8 +122,18 @@ TEST_F(SpoolNaming, RefusedWhenTheNumbersOfTheFormAreUsedUp) {
     errno = 0;
     EXPECT_EQ(OpenUserOutputFile(dir), nullptr);
     EXPECT_EQ(errno, EEXIST);
+    // The path, which the refusal shows, names the last name of the form: it is there.
+    EXPECT_EQ(dir, "\\QZ\\GRAPH\\INV\\ABCD9999.TXT");
     EXPECT_EQ(output_naming.spool_path, dir);
     EXPECT_EQ(Get("c/QZ/GRAPH/INV/ABCD9999.TXT"), "kept");
+
+    // The same in the form of eight digits.
+    setenv("USERID", "AB", 1);
+    Put("c/QZ/GRAPH/INV/99999999.TXT", "");
+    std::string numeric = "\\QZ\\GRAPH\\INV";
+    EXPECT_EQ(OpenUserOutputFile(numeric), nullptr);
+    EXPECT_EQ(numeric, "\\QZ\\GRAPH\\INV\\99999999.TXT");
+    setenv("USERID", "ABCDE", 1);
 
     std::string missing = "\\QZ\\GRAPH\\NONE";
     EXPECT_EQ(OpenUserOutputFile(missing), nullptr);

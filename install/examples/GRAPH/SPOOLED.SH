@@ -3,6 +3,8 @@
 # tools run in the current folder of drive C:, whose QZ\GRAPH\<overlay> folders hold the
 # spool files; DOS names have no case, so the file is looked for without regard to it.
 show_spool() {
+  # On a terminal the tool has the screen to itself, as a real one would.
+  [ -t 1 ] && clear 2>/dev/null
   printf '\n%s\n\n' "$1"
   printf '  Overlay:      %s\n  Spool file:   %s\n  Printer port: %s\n\n' "$2" "$3" "$4"
   spool=$(find . -maxdepth 4 -type f -ipath "./qz/graph/$2/$3" 2>/dev/null | head -n 1)

@@ -394,8 +394,7 @@ int FetchHitRow(int nargs) {
     // The rows are laid out for dates of 8 characters; a DBDATE with four-digit years makes
     // them too long, and the report that stops the program says so and names the cure.
     if (row.size() > 78 && date_current_format().year_digits == 4)
-        rt_set_error_note("The hit-list row has room for dates with two-digit years only: set DBDATE "
-                          "to a form such as MDY2/.");
+        rt_set_error_note("The hit-list rows need two-digit years: set DBDATE to a form such as MDY2/.");
     fgl_let_store(QM_AT, RowSlot(slot, QM_AT), 78, row);
     vs_push_c_long(0);
     return 1;

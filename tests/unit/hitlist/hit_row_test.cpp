@@ -107,8 +107,7 @@ TEST_F(HitRowFetchTest, FourDigitYearsOutgrowTheRow) {
     ExpectFatal("an 80-character row", [] { fgl_call_void(FetchHitRow, 1, int16_t(1)); },
                 "Run-time error number -4401.\n"
                 "The result of a concatenation is too long for the variable it is assigned to.\n"
-                "The hit-list row has room for dates with two-digit years only: set DBDATE to a "
-                "form such as MDY2/.\n");
+                "The hit-list rows need two-digit years: set DBDATE to a form such as MDY2/.\n");
     date_set_format(*date_parse_dbdate("MDY2/"));
 }
 

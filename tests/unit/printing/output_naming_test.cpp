@@ -28,17 +28,18 @@ protected:
         ResetOutputNaming();
         DosTest::TearDown();
     }
-    // Makes the next spool file for userid (nullptr: unset) and returns its whole path.
+    // Makes the next spool file for userid (nullptr: unset) and returns the whole path of
+    // the name it took when it was closed.
     std::string Next(const char* userid, const char* text = "page") {
         if (userid) setenv("USERID", userid, 1);
         else unsetenv("USERID");
         std::string dir = "\\QZ\\GRAPH\\INV";
         FILE* f = OpenUserOutputFile(dir);
         if (!f) return "failed: " + dir;
-        std::fputs(text, f);
-        std::fclose(f);
         EXPECT_EQ(output_naming.spool_path, dir);
-        return dir;
+        std::fputs(text, f);
+        if (std::fclose(f) != 0) return "close failed: " + output_naming.spool_path;
+        return output_naming.spool_path;
     }
 };
 

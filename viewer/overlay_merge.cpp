@@ -12,6 +12,15 @@ constexpr unsigned char kMaskMark = 254;
 // The masked copy of one page line that GetPrintLine hands out.
 char print_line_buffer[kLineChars + 1];
 
+// Lays the printable characters (33 to 126) of src over dst, n of them; the others leave
+// dst's character. Written without a branch so that the compiler can do it in vectors.
+void LayPrintable(char* __restrict dst, const char* __restrict src, int n) {
+    for (int j = 0; j < n; ++j) {
+        const unsigned char c = static_cast<unsigned char>(src[j]);
+        dst[j] = static_cast<unsigned char>(c - 33) <= 126 - 33 ? char(c) : dst[j];
+    }
+}
+
 }  // namespace
 
 int StoredLineLength(const char* line) { return int(strnlen(line, kLineChars + 1)); }
@@ -50,11 +59,15 @@ void MergeOverlay() {
         // ones (33 to 126) are laid over it.
         const int first = col_offset < 0 ? -col_offset : 0;
         const int end = std::min(page_len, room - col_offset);
+        if (!masking) {
+            if (end > first) LayPrintable(merged + col_offset + first, page + first, end - first);
+            continue;
+        }
         for (int j = first; j < end; ++j) {
             const unsigned char c = static_cast<unsigned char>(page[j]);
             if (static_cast<unsigned char>(c - 33) > 126 - 33) continue;
             const int pos = col_offset + j;
-            merged[pos] = masking && static_cast<unsigned char>(overlay[pos]) == kMaskMark ? ' ' : char(c);
+            merged[pos] = static_cast<unsigned char>(overlay[pos]) == kMaskMark ? ' ' : char(c);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "front/qzglobal.h"
 #include "screen/message_box.h"
@@ -107,18 +108,36 @@ int32_t StoreNewNote(const char* note, int32_t day) {
     return 0;
 }
 
-int32_t UpdateNoteText(const char* note, int32_t rowid) {
-    return sql_execute_text(" update note_tail set note = ? where rowid = ?",
-                            {sql_in_char(note, kNoteColumnChars), sql_in_integer(rowid)});
+namespace {
+
+// A change of one note, guarded: it touches the row only while it is still the note the
+// user was shown (the same row, under the same head, by the same author). Another program
+// may have deleted that note meanwhile, and the engine may have given its row id to a new
+// note of another document or author. 0 when the note was changed, kNoteChangedElsewhere
+// when no row matched, else the failing code.
+int32_t ChangeShownNote(const std::string& text, std::vector<host_variable> inputs, int32_t rowid,
+                        int32_t user_id) {
+    inputs.push_back(sql_in_integer(rowid));
+    inputs.push_back(sql_in_integer(note_store.note_seq_cur));
+    inputs.push_back(sql_in_integer(user_id));
+    int32_t rc = sql_execute_text(text + " where rowid = ? and note_seq = ? and user_id = ?", inputs);
+    if (rc != 0) return rc;
+    return sql_comm_area.errd[2] == 0 ? kNoteChangedElsewhere : 0;
 }
 
-int32_t UpdateNoteSuppress(const char* mark, int32_t rowid) {
-    return sql_execute_text(" update note_tail set suppress = ? where rowid = ?",
-                            {sql_in_char(mark, 1), sql_in_integer(rowid)});
+}  // namespace
+
+int32_t UpdateNoteText(const char* note, int32_t rowid, int32_t user_id) {
+    return ChangeShownNote(" update note_tail set note = ?", {sql_in_char(note, kNoteColumnChars)}, rowid,
+                           user_id);
 }
 
-int32_t DeleteNoteTail(int32_t rowid) {
-    return sql_execute_text(" delete from note_tail where rowid = ?", {sql_in_integer(rowid)});
+int32_t UpdateNoteSuppress(const char* mark, int32_t rowid, int32_t user_id) {
+    return ChangeShownNote(" update note_tail set suppress = ?", {sql_in_char(mark, 1)}, rowid, user_id);
+}
+
+int32_t DeleteNoteTail(int32_t rowid, int32_t user_id) {
+    return ChangeShownNote(" delete from note_tail", {}, rowid, user_id);
 }
 
 int32_t DeleteNoteHead() {

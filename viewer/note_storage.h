@@ -44,10 +44,15 @@ void ReadNoteAuthor(int32_t user_id, char (&fname)[kUserFnameChars + 1],
 // with nothing stored; note_seq_cur and notes_exist follow what was committed.
 int32_t StoreNewNote(const char* note, int32_t day);
 
-// The changes of the notes menu, by the engine's row id of the note.
-int32_t UpdateNoteText(const char* note, int32_t rowid);
-int32_t UpdateNoteSuppress(const char* mark, int32_t rowid);
-int32_t DeleteNoteTail(int32_t rowid);
+// The changes of the notes menu to the note the user was shown: the note of the engine's
+// row id rowid, under the head note_seq_cur, by the author user_id. The row is changed only
+// while all three still match; otherwise nothing is changed and the result is
+// kNoteChangedElsewhere (another program changed or deleted the note meanwhile). 0 when
+// changed, else the failing SQL code.
+constexpr int32_t kNoteChangedElsewhere = 100;
+int32_t UpdateNoteText(const char* note, int32_t rowid, int32_t user_id);
+int32_t UpdateNoteSuppress(const char* mark, int32_t rowid, int32_t user_id);
+int32_t DeleteNoteTail(int32_t rowid, int32_t user_id);
 // Deletes the head note_seq_cur (the document's last note is gone); notes_exist 0 and
 // note_seq_cur 0 whatever the result.
 int32_t DeleteNoteHead();

@@ -46,6 +46,19 @@ bool MayChangeShownNote() {
     return viewer_doc.notes_exist == 1 && notes_menu.user_id == qz_app.cur_user_seq;
 }
 
+// The shown note was changed or deleted by another program before the user's change came:
+// nothing was changed. The list is read again from the document's head as it is now, the
+// newest note shown, and the user told.
+void ShowNotesChangedElsewhere() {
+    ReadNoteHead();
+    ReopenNoteList();
+    notes_menu.note_offset = 0;
+    if (FetchNote(SQL_FETCH_LAST) == 0) ShowFetchedNote();
+    else ShowNote("CLEAR", "", 0, "", "");
+    const int16_t row = int16_t(screen_state.win_bottom - screen_state.win_top + 1);
+    ShowNotice(3, row, "Note was changed or deleted elsewhere");
+}
+
 void AddItem() {
     ShowNoteHint("F10 to save note");
     AddNote(nullptr);
@@ -62,8 +75,10 @@ void UpdateItem() {
     EditNoteText(notes_menu.note, kFirstNoteRow, kNoteCol);
     ShowNoteHint(kHintBlanks);
     // The edit is stored whichever key ended the editor.
-    StoreWaitingOutLocks([] { return UpdateNoteText(notes_menu.note, notes_menu.rowid); });
-    ShowSameNoteAgain();
+    const int32_t rc = StoreWaitingOutLocks(
+        [] { return UpdateNoteText(notes_menu.note, notes_menu.rowid, notes_menu.user_id); });
+    if (rc == kNoteChangedElsewhere) ShowNotesChangedElsewhere();
+    else ShowSameNoteAgain();
     SetCursorMode(0);
 }
 
@@ -71,8 +86,10 @@ void SuppressItem() {
     if (!MayChangeShownNote()) return;
     const char* mark = notes_menu.suppress[0] == 'X' ? " " : "X";
     ShowSuppressFlag(mark);
-    StoreWaitingOutLocks([mark] { return UpdateNoteSuppress(mark, notes_menu.rowid); });
-    ShowSameNoteAgain();
+    const int32_t rc = StoreWaitingOutLocks(
+        [mark] { return UpdateNoteSuppress(mark, notes_menu.rowid, notes_menu.user_id); });
+    if (rc == kNoteChangedElsewhere) ShowNotesChangedElsewhere();
+    else ShowSameNoteAgain();
 }
 
 void DeleteItem() {
@@ -90,7 +107,12 @@ void DeleteItem() {
     // for other programs: a note added meanwhile is either seen here, and keeps the head,
     // or finds no head and makes its own.
     bool change = StoreWaitingOutLocks([] { return BeginNoteChange(); }) == 0;
-    DeleteNoteTail(notes_menu.rowid);
+    if (DeleteNoteTail(notes_menu.rowid, notes_menu.user_id) == kNoteChangedElsewhere) {
+        if (change) EndNoteChange(false);
+        ShowNotesChangedElsewhere();
+        SetCursorMode(0);
+        return;
+    }
     ShowNote("CLEAR", "", 0, "", "");
     ReopenNoteList();
     int32_t rc = FetchNote(SQL_FETCH_NEXT);

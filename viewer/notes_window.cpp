@@ -32,6 +32,8 @@ int NotesMenuItemIndex(char letter) {
 
 int32_t FetchNote(int direction, int32_t value) {
     NotesMenuState& m = notes_menu;
+    // No head, no notes: rows left under note_seq 0 by earlier runs belong to no document.
+    if (note_store.note_seq_cur == 0) return SQL_NOTFOUND;
     return sql_fetch_scroll("notecurs", direction, value,
                             {sql_integer(&m.rowid), sql_char(m.note, kNoteColumnChars),
                              sql_date(&m.note_date), sql_integer(&m.user_id), sql_char(m.suppress, 1)});

@@ -33,6 +33,7 @@ constexpr int16_t kFirstNoteRow = 7, kNoteCol = 2;  // the note editor's place i
 // The list of the current document's notes, oldest first, over note_seq_cur.
 extern const char* const kNoteListText;
 // Fetches from "notecurs" into the shown note (sql_fetch_scroll's direction and value).
+// A document without a note head has no notes: 100 then, whatever the rows say.
 int32_t FetchNote(int direction, int32_t value = 0);
 // The author's names of the fetched note, read, and the note shown.
 void ShowFetchedNote();

@@ -1,5 +1,6 @@
 #include "viewer/output_naming.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -57,42 +58,70 @@ long long NameNumber(const char* name, size_t skip) {
     return n;
 }
 
+// The spool names of one user's form in one folder.
+struct SpoolForm {
+    std::string folder;   // "dir\\", or "" for an empty dir
+    std::string prefix;   // "" for the numeric form
+    long long limit;      // the highest number an 8.3 name of the form can carry
+
+    std::string Pattern() const { return folder + (prefix.empty() ? "????????.TXT" : prefix + "????.TXT"); }
+    std::string Name(long long number) const {
+        char name[32];
+        if (!prefix.empty()) std::snprintf(name, sizeof name, "%s%04lld.TXT", prefix.c_str(), number);
+        else std::snprintf(name, sizeof name, "%08lld.TXT", number);
+        return folder + name;
+    }
+    // The highest number in use; names of the form whose number part is not all digits
+    // carry none, so they can never lead back to a number already taken.
+    long long Highest() const {
+        long long highest = 0;
+        char found[13];
+        const std::string pattern = Pattern();
+        while (FindNextName(pattern.c_str(), found, sizeof found)) {
+            long long n = NameNumber(found, prefix.size());
+            if (n > highest) highest = n;
+        }
+        return highest;
+    }
+};
+
+SpoolForm UserSpoolForm(const std::string& dir) {
+    const std::string id = SpoolUserId();
+    const bool prefixed = id.size() >= 3;
+    return SpoolForm{dir.empty() ? "" : dir + "\\", prefixed ? (id + "___").substr(0, 4) : "",
+                     prefixed ? 9999 : 99999999};
+}
+
 }  // namespace
 
 FILE* OpenUserOutputFile(std::string& dir) {
-    const std::string id = SpoolUserId();
-    const bool prefixed = id.size() >= 3;
-    const std::string prefix = prefixed ? (id + "___").substr(0, 4) : "";
-    const std::string folder = dir.empty() ? "" : dir + "\\";
-    const std::string pattern = folder + (prefixed ? prefix + "????.TXT" : "????????.TXT");
-
-    // The highest number in use; names of the form whose number part is not all digits
-    // carry none, so they can never lead back to a number already taken.
-    long long highest = 0;
-    char found[13];
-    while (FindNextName(pattern.c_str(), found, sizeof found)) {
-        long long n = NameNumber(found, prefix.size());
-        if (n > highest) highest = n;
-    }
-
-    const long long limit = prefixed ? 9999 : 99999999;
-    for (long long number = highest + 1;; ++number) {
+    const std::string folder_dir = dir.empty() ? "." : dir;
+    const SpoolForm form = UserSpoolForm(dir);
+    const long long first = form.Highest() + 1;
+    if (first > form.limit) {
         // A longer number would no longer make an 8.3 name of this form. The numbers are
-        // used up then, and the path names the form's last name, which is there (it was
-        // found, or tried and taken), never a name that was not tried.
-        const bool used_up = number > limit;
-        char name[32];
-        const long long shown = used_up ? limit : number;
-        if (prefixed) std::snprintf(name, sizeof name, "%s%04lld.TXT", prefix.c_str(), shown);
-        else std::snprintf(name, sizeof name, "%08lld.TXT", shown);
-        dir = folder + name;
+        // used up then, and the path names the form's last name, which is there, never a
+        // name that was not tried.
+        dir = form.Name(form.limit);
         output_naming.spool_path = dir;
-        if (used_up) {
-            errno = EEXIST;
-            return nullptr;
-        }
-        FILE* f = dos_fopen(dir.c_str(), "wx");
-        if (f) return f;
-        if (errno != EEXIST) return nullptr;
+        errno = EEXIST;
+        return nullptr;
     }
+    dir = form.Name(first);
+    output_naming.spool_path = dir;
+    // The number is taken when the file is closed whole: the highest then in use plus one,
+    // and past any name found taken meanwhile (also one the search cannot see).
+    long long tried = 0;
+    auto namer = [form, tried](int, std::string& path) mutable {
+        long long number = std::max(form.Highest() + 1, tried + 1);
+        if (number > form.limit) {
+            output_naming.spool_path = form.Name(form.limit);
+            return false;
+        }
+        tried = number;
+        path = form.Name(number);
+        output_naming.spool_path = path;
+        return true;
+    };
+    return dos_fopen_pending(folder_dir.c_str(), "w", namer);
 }

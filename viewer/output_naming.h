@@ -6,7 +6,10 @@
 //   shorter, empty or unset:         8 digits, ".TXT" (00000001.TXT)
 //
 // The number is one more than the highest number of the names of that form already in the
-// directory. The file is created exclusively: a name that another program takes at the same
+// directory. A spool file takes its name only when it is written whole: until its stream is
+// closed it has no name in the directory, so a spool that is killed, fails or is given up
+// (dos_fdiscard) leaves no part of itself under a spool name. Its name is then taken
+// exclusively, in any case of the letters: a name that another program takes at the same
 // moment moves on to the next number, so an existing spool file is never written over.
 #pragma once
 
@@ -30,10 +33,12 @@ void ResetOutputNaming();
 // anew. Returns 1 for a match, 0 when nothing more matches.
 int16_t FindNextName(const char* pattern, char* name, size_t size);
 
-// Creates the next numbered spool file in the DOS directory dir (no trailing backslash) and
+// Makes the next numbered spool file in the DOS directory dir (no trailing backslash) and
 // returns it open for writing as a text stream, or nullptr with errno set when it cannot be
-// created (also when the numbers of the form are used up: EEXIST). dir ends up holding the
-// file's whole path, which is also copied into output_naming.spool_path.
+// made (also when the numbers of the form are used up: EEXIST). dir ends up holding the
+// whole path of the name the file is to take, which is also copied into
+// output_naming.spool_path; the close names the file and leaves its final path there (a
+// higher number when that one was taken meanwhile).
 FILE* OpenUserOutputFile(std::string& dir);
 
 // The USERID prefix as it goes into a file name: every character that is not a letter, a

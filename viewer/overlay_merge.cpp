@@ -1,5 +1,6 @@
 #include "viewer/overlay_merge.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "front/qzglobal.h"
@@ -11,9 +12,13 @@ constexpr unsigned char kMaskMark = 254;
 // The masked copy of one page line that GetPrintLine hands out.
 char print_line_buffer[kLineChars + 1];
 
-bool Masked(const char* overlay_line, int pos) {
-    return pos >= 0 && pos < StoredLineLength(overlay_line) &&
-           static_cast<unsigned char>(overlay_line[pos]) == kMaskMark;
+// Lays the printable characters (33 to 126) of src over dst, n of them; the others leave
+// dst's character. Written without a branch so that the compiler can do it in vectors.
+void LayPrintable(char* __restrict dst, const char* __restrict src, int n) {
+    for (int j = 0; j < n; ++j) {
+        const unsigned char c = static_cast<unsigned char>(src[j]);
+        dst[j] = static_cast<unsigned char>(c - 33) <= 126 - 33 ? char(c) : dst[j];
+    }
 }
 
 }  // namespace
@@ -29,9 +34,9 @@ int LineTextLength(const char* line) {
 void CopyOverlayLine(char* dst, const char* src) {
     int n = StoredLineLength(src);
     if (n > kLineChars) n = kLineChars;
-    for (int i = 0; i < n; ++i)
-        dst[i] = static_cast<unsigned char>(src[i]) == kMaskMark ? ' ' : src[i];
+    std::memcpy(dst, src, size_t(n));
     dst[n] = '\0';
+    for (char* p = dst; (p = static_cast<char*>(std::memchr(p, char(kMaskMark), size_t(dst + n - p)))); ++p) *p = ' ';
 }
 
 void MergeOverlay() {
@@ -50,13 +55,19 @@ void MergeOverlay() {
         const char* overlay = d.overlay_lines.line[target];
         char* merged = d.view_lines.line[target];
         const int page_len = StoredLineLength(page), room = LineTextLength(overlay);
-        for (int j = 0; j < page_len; ++j) {
+        // The page characters that land inside the overlay line's text; only printable
+        // ones (33 to 126) are laid over it.
+        const int first = col_offset < 0 ? -col_offset : 0;
+        const int end = std::min(page_len, room - col_offset);
+        if (!masking) {
+            if (end > first) LayPrintable(merged + col_offset + first, page + first, end - first);
+            continue;
+        }
+        for (int j = first; j < end; ++j) {
             const unsigned char c = static_cast<unsigned char>(page[j]);
-            if (c < 33 || c > 126) continue;
+            if (static_cast<unsigned char>(c - 33) > 126 - 33) continue;
             const int pos = col_offset + j;
-            if (pos < 0) continue;
-            if (pos >= room) break;
-            merged[pos] = masking && Masked(overlay, pos) ? ' ' : char(c);
+            merged[pos] = static_cast<unsigned char>(overlay[pos]) == kMaskMark ? ' ' : char(c);
         }
     }
 }
@@ -82,9 +93,11 @@ const char* GetPrintLine(int line) {
     const bool has_overlay_row = overlay_row >= 0 && overlay_row < d.overlay_lines.line_count &&
                                  overlay_row < kPageBufferLines;
     const int n = StoredLineLength(page) > kLineChars ? kLineChars : StoredLineLength(page);
+    const char* overlay = has_overlay_row ? d.overlay_lines.line[overlay_row] : "";
+    const int overlay_len = StoredLineLength(overlay);
     for (int j = 0; j < n; ++j) {
-        const bool masked =
-            has_overlay_row && Masked(d.overlay_lines.line[overlay_row], qz_app.overlay_col_offset + j);
+        const int pos = qz_app.overlay_col_offset + j;
+        const bool masked = pos >= 0 && pos < overlay_len && static_cast<unsigned char>(overlay[pos]) == kMaskMark;
         print_line_buffer[j] = masked ? ' ' : page[j];
     }
     print_line_buffer[n] = '\0';

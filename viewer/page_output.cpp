@@ -105,14 +105,16 @@ void ReportOpenFailure(int16_t mode) {
     ShowMessage();
 }
 
-// A spool file that is not whole is removed and forgotten, so no graphic tool is given it.
-void DiscardSpoolFile() {
-    dos_remove(output_naming.spool_path.c_str());
+// A spool that is not whole is given up: its file never takes a spool name (it has none
+// until it is closed whole), and no graphic tool is given it.
+void DiscardSpool(FILE* out) {
+    dos_fdiscard(out);
+    std::fclose(out);
     output_naming.spool_path.clear();
 }
 
 // Closes the output; a write or close that failed is reported (after the progress window
-// is gone), and a spool file that is not whole is removed and forgotten.
+// is gone), and a spool file that is not whole is forgotten (it has taken no name).
 void FinishOutput(FILE* out, int16_t mode) {
     bool failed = std::ferror(out) != 0;
     int e = failed ? errno : 0;
@@ -124,7 +126,7 @@ void FinishOutput(FILE* out, int16_t mode) {
     if (mode == kPrintToSpool) {
         SetMsgLine1("Error writing file %s: (%d) %s", output_naming.spool_path.c_str(), e,
                     std::strerror(e));
-        DiscardSpoolFile();
+        output_naming.spool_path.clear();
     } else {
         SetMsgLine1("Error writing List device %s, contact the System %s", P.output_path.c_str(),
                     "Administrator.");
@@ -146,20 +148,23 @@ void OpenProgressWindow(int16_t mode) {
     PrintAt(1, 1, text.c_str());
 }
 
-// The page in memory, as merged and masked on screen.
-void SingleOutput(FILE* out, int16_t mode) {
+// The page in memory, as merged and masked on screen. True when Esc ended it.
+bool SingleOutput(FILE* out, int16_t mode) {
+    bool esc = false;
     if (IsBlockSet(viewer_display.marked_block)) {
         PrintBlock(viewer_display.marked_block, out);
         AfterBlock();
     } else {
-        WritePageLines(out);
+        esc = WritePageLines(out);
     }
     if (ToPrinter(mode) && !NoFormFeedPrinter()) PageEnd(out);
+    return esc;
 }
 
 // The page range, read from the document again. False when a page was refused (the
-// document is closed then and the page on screen is not read back).
-bool RangeOutput(FILE* out, int16_t mode) {
+// document is closed then and the page on screen is not read back). *esc tells whether
+// Esc ended the output early.
+bool RangeOutput(FILE* out, int16_t mode, bool* esc_out) {
     ViewerDocument& d = viewer_doc;
     SeekPage(1);
     for (int32_t page = 1; page <= P.page_to; ++page) {
@@ -178,6 +183,7 @@ bool RangeOutput(FILE* out, int16_t mode) {
             continue;
         }
         bool esc = WritePageLines(out);
+        *esc_out = esc;
         int32_t lines = d.overlay_lines.line_count + (esc ? 1 : 0);
         bool last_without_ff = page == P.page_to && NoFormFeedPrinter();
         if (ToPrinter(mode) && lines != P.print_lines && !last_without_ff) PageEnd(out);
@@ -236,23 +242,28 @@ void PrintPages(int16_t mode) {
     }
 
     const int32_t cur_page = viewer_doc.cur_page;
+    // A spool cut short by Esc is no input for the graphic tools: it is given up whole.
+    const bool spool = mode == kPrintToSpool;
     if (P.print_line_only == 1 || (P.page_from == cur_page && P.page_to == cur_page)) {
-        SingleOutput(out, mode);
+        bool esc = SingleOutput(out, mode);
         CloseWindow();
-        FinishOutput(out, mode);
+        if (spool && esc) DiscardSpool(out);
+        else FinishOutput(out, mode);
         return;
     }
-    if (!RangeOutput(out, mode)) {
+    bool esc = false;
+    if (!RangeOutput(out, mode, &esc)) {
         CloseWindow();
-        std::fclose(out);
         // A spool file with only part of the range must not reach a graphic tool.
-        if (mode == kPrintToSpool) DiscardSpoolFile();
+        if (spool) DiscardSpool(out);
+        else std::fclose(out);
         return;
     }
     SeekPage(cur_page);
     ReadPage();
     CloseWindow();
-    FinishOutput(out, mode);
+    if (spool && esc) DiscardSpool(out);
+    else FinishOutput(out, mode);
     if (!service_state.abort_flag) MergeOverlay();
 }
 

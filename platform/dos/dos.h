@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 // ---------------------------------------------------------------------------------------
@@ -45,8 +46,8 @@ int dos_getcwd(int drive, std::string& dir);
 int dos_chdir(const char* path);
 
 // The host path for a DOS path: drive letter (or the current drive), backslashes,
-// components matched without regard to case, the last one kept as given when it does not
-// exist yet (so a file the program creates keeps the case it was given). Empty on
+// components matched without regard to case, the last one in upper case when it does not
+// exist yet (a name the program creates is made the way DOS makes it). Empty on
 // failure, with errno set (ENOENT, EACCES, and for a not-ready drive the critical error is
 // raised first, see dos_harderr).
 std::string dos_host_path(const char* dos_path);
@@ -56,9 +57,25 @@ std::string dos_host_path(const char* dos_path);
 
 // fopen with a DOS path. Modes as the C library takes them; "t" or no "b" is a DOS text
 // stream (CR LF read as LF, LF written as CR LF, byte 26 ends reading), "b" a binary one.
-// A printer device name (LPT1, PRN, ...) opens its mapped file or command.
+// A file that does not exist yet is created under its name in upper case, as DOS creates
+// names; "x" (exclusive) fails with EEXIST when the name exists in any case.
+// A printer device name (LPT1, PRN, ...) opens its mapped file or command; a printer that
+// is a host file is held by the stream until it is closed (another program's open waits).
 // nullptr with errno on failure.
 FILE* dos_fopen(const char* dos_path, const char* mode);
+
+// A file that takes its name only when it is whole: dos_fopen_pending makes it in the DOS
+// directory dos_dir ("w" text or "wb" binary) with no name there yet, so nothing of it can
+// be seen, and a program killed while writing it leaves nothing under any name. fclose
+// writes it out and then asks namer for a DOS path (attempt 0, 1, ...) until one is free:
+// the file takes that name exclusively (created in upper case; a name that exists in any
+// case is passed over). namer returning false gives up: fclose fails with EEXIST and the
+// file is gone, as it is after a failed write. nullptr with errno when it cannot be made.
+using dos_pending_namer = std::function<bool(int attempt, std::string& dos_path)>;
+FILE* dos_fopen_pending(const char* dos_dir, const char* mode, dos_pending_namer namer);
+// Gives up a pending file (a stream of dos_fopen_pending): fclose then drops it and
+// succeeds. Any other stream is left as it is.
+void dos_fdiscard(FILE* f);
 int dos_remove(const char* dos_path);                 // 0 or -1 with errno
 // 0 or -1 with errno. An existing destination file is replaced in one step (the host's
 // rename), so a finished copy can take the place of an old one without a gap.

@@ -163,8 +163,10 @@ std::string dos_resolve(const dos_parsed_path& p, bool last_may_be_new, bool* is
         }
         if (m.empty()) {
             if (last && last_may_be_new) {
+                // A new name is made as DOS makes it, in upper case: so two programs that
+                // create one DOS name in two spellings meet at one host file.
                 if (is_dir) *is_dir = false;
-                return host + "/" + part;
+                return host + "/" + dos_upper(part);
             }
             dos_set_error(std::string(last ? "file" : "path") + " not found: " + char('A' + p.drive) +
                           ":\\" + joined(p.parts, i + 1));

@@ -3,18 +3,33 @@
 // at byte 26, writing turns LF into CR LF, so the files on disk keep the DOS form and the
 // program's stdio sees what the DOS C library gave it. Positions are byte offsets in the
 // file, as DOS text streams reported them; the text stream is unbuffered so that ftell
-// and fseek agree with the bytes on disk.
+// and fseek agree with the bytes on disk. Each write of the program (a line, a page end, a
+// formatted text) reaches the stream below whole: runs between line feeds are copied in one
+// piece into its buffer, which a stream opened only for writing keeps at 64 KiB, so a print
+// job costs about what writing its bytes costs.
+//
+// A printer mapped to a host file is held by one job at a time: the open takes an exclusive
+// lock on the file (waiting, without limit, for the job of another program to end) and the
+// close gives it back, so jobs of programs printing at once follow each other whole.
+//
+// A pending file (dos_fopen_pending) has no name in its folder while it is written: it is
+// made unnamed (O_TMPFILE), or where the host cannot, under a hidden name that no DOS
+// search lists, and takes its DOS name only when it is closed whole.
 //
 // Printer and serial devices (LPT1-3, PRN, COM1-4, AUX) go where the drive table maps
 // them; NUL is the host's null device and CON the console.
 #include "dos/dos_state.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace {
 
@@ -44,13 +59,29 @@ int wait_child(pid_t child) {
     return w == child ? status : -1;
 }
 
+// What a pending file needs until it is closed.
+struct pending_file {
+    int fd = -1;                 // the file (raw writes through it)
+    std::string hidden;          // host name of the hidden file, when O_TMPFILE was refused
+    dos_pending_namer namer;     // chooses the DOS name at the close
+    bool discarded = false;      // given up: the close leaves nothing
+};
+
+constexpr size_t kWriteBuffer = 64 * 1024;
+
 struct cookie {
     FILE* raw = nullptr;
     bool text = false;   // translate line ends and stop at byte 26
     bool pipe = false;   // raw feeds a printer command: closing waits for it
     bool at_eof_mark = false;
     pid_t child = -1;    // the printer command
+    std::unique_ptr<char[]> buffer;        // raw's buffer, for a stream only written
+    std::unique_ptr<pending_file> pending;
+    FILE* self = nullptr;                  // the stream over this cookie (pending ones)
 };
+
+// The cookie of each open pending stream, so that dos_fdiscard can find it.
+std::unordered_map<FILE*, cookie*> pending_streams;
 
 ssize_t cookie_read(void* c, char* buf, size_t size) {
     cookie* k = static_cast<cookie*>(c);
@@ -80,15 +111,27 @@ ssize_t cookie_read(void* c, char* buf, size_t size) {
     return ssize_t(n);
 }
 
+// Writes size bytes to raw; false when not all of them went.
+bool put_block(FILE* raw, const char* p, size_t size) {
+    return size == 0 || fwrite_unlocked(p, 1, size, raw) == size;
+}
+
 ssize_t cookie_write(void* c, const char* buf, size_t size) {
     cookie* k = static_cast<cookie*>(c);
     sigpipe_ignored guard(k->pipe);
-    for (size_t i = 0; i < size; ++i) {
-        if (k->text && buf[i] == '\n' && putc('\r', k->raw) == EOF) return i ? ssize_t(i) : -1;
-        if (putc((unsigned char)buf[i], k->raw) == EOF) return i ? ssize_t(i) : -1;
+    if (!k->text) return put_block(k->raw, buf, size) ? ssize_t(size) : -1;
+    // The text between line feeds goes in one piece, each line feed as CR LF. A short
+    // count tells the stream above that the write failed (its error flag is set).
+    size_t done = 0;
+    while (done < size) {
+        const char* lf = static_cast<const char*>(memchr(buf + done, '\n', size - done));
+        size_t run = lf ? size_t(lf - (buf + done)) : size - done;
+        if (!put_block(k->raw, buf + done, run)) return done ? ssize_t(done) : -1;
+        done += run;
+        if (!lf) break;
+        if (!put_block(k->raw, "\r\n", 2)) return done ? ssize_t(done) : -1;
+        ++done;
     }
-    // Output to a printer command or a device should not wait in a buffer for the close.
-    if (k->pipe && fflush(k->raw) != 0) return -1;
     return ssize_t(size);
 }
 
@@ -106,6 +149,31 @@ int cookie_seek(void* c, off64_t* pos, int whence) {
     return 0;
 }
 
+// Names a pending file that was written whole: the namer's names are tried in turn until
+// one is free (created exclusively; a name that exists in any case is taken). 0, or -1
+// with errno.
+int name_pending(pending_file& pf) {
+    char fd_path[64];
+    std::snprintf(fd_path, sizeof fd_path, "/proc/self/fd/%d", pf.fd);
+    for (int attempt = 0;; ++attempt) {
+        std::string dos_name;
+        if (!pf.namer || !pf.namer(attempt, dos_name)) {
+            errno = EEXIST;
+            return -1;
+        }
+        dos_call call;
+        std::string host = dos_resolve_text(dos_name.c_str(), true, nullptr);
+        if (host.empty()) return -1;
+        int rc = pf.hidden.empty() ? linkat(AT_FDCWD, fd_path, AT_FDCWD, host.c_str(), AT_SYMLINK_FOLLOW)
+                                   : link(pf.hidden.c_str(), host.c_str());
+        if (rc == 0) return 0;
+        if (errno != EEXIST) {
+            dos_set_host_error(dos_name);
+            return -1;
+        }
+    }
+}
+
 int cookie_close(void* c) {
     cookie* k = static_cast<cookie*>(c);
     int rc;
@@ -116,6 +184,22 @@ int cookie_close(void* c) {
         int status = wait_child(k->child);
         rc = (closed != 0 || status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ? -1 : 0;
         if (rc != 0) errno = EIO;
+    } else if (k->pending) {
+        pending_streams.erase(k->self);
+        pending_file& pf = *k->pending;
+        // Only a file whose every byte reached the disk takes a name.
+        rc = pf.discarded ? 0 : fflush(k->raw) == 0 ? 0 : -1;
+        int e = errno;
+        if (rc == 0 && !pf.discarded) {
+            rc = name_pending(pf);
+            e = errno;
+        }
+        if (fclose(k->raw) != 0 && rc == 0 && !pf.discarded) {
+            rc = -1;
+            e = errno;
+        }
+        if (!pf.hidden.empty()) unlink(pf.hidden.c_str());
+        errno = e;
     } else {
         rc = fclose(k->raw);
     }
@@ -157,18 +241,29 @@ void end_command(FILE* raw, pid_t child) {
     wait_child(child);
 }
 
-FILE* wrap(FILE* raw, bool text, bool pipe, const open_mode& m, pid_t child = -1) {
-    cookie* k = new cookie{raw, text, pipe, false, child};
+FILE* wrap(FILE* raw, bool text, bool pipe, const open_mode& m, pid_t child = -1,
+           std::unique_ptr<pending_file> pending = nullptr) {
+    cookie* k = new cookie{raw, text, pipe, false, child, nullptr, std::move(pending)};
+    if (m.access != 'r' && !m.plus) {
+        // Written only: the bytes gather in a buffer of a good size before they go out.
+        k->buffer.reset(new char[kWriteBuffer]);
+        setvbuf(raw, k->buffer.get(), _IOFBF, kWriteBuffer);
+    }
     cookie_io_functions_t io{cookie_read, cookie_write, cookie_seek, cookie_close};
     std::string cm(1, m.access);
     if (m.plus) cm += '+';
     FILE* f = fopencookie(k, cm.c_str(), io);
     if (!f) {
         if (pipe) end_command(raw, child); else fclose(raw);
+        if (k->pending && !k->pending->hidden.empty()) unlink(k->pending->hidden.c_str());
         delete k;
         return nullptr;
     }
     setvbuf(f, nullptr, _IONBF, 0);
+    if (k->pending) {
+        k->self = f;
+        pending_streams[f] = k;
+    }
     return f;
 }
 
@@ -269,13 +364,35 @@ FILE* open_device(const std::string& name, const open_mode& m) {
         }
         return wrap(p, !m.binary, true, m, child);
     }
-    // A printer adds to what it has printed: a mapped file collects every job.
-    FILE* raw = fopen(dev.target.c_str(), host_mode(m, 'a').c_str());
+    // A printer adds to what it has printed: a mapped file collects every job. The job
+    // holds the file from its first byte to its last (the lock goes with the close), so
+    // the jobs of programs printing at once follow each other instead of mixing.
+    FILE* raw = fopen(dev.target.c_str(), (host_mode(m, 'a') + "e").c_str());
     if (!raw) {
         dos_set_host_error(name + ": cannot open " + dev.target + " (" + dev.origin + ")");
         return nullptr;
     }
+    int locked;
+    do locked = flock(fileno(raw), LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) {
+        // A device that takes no lock (a character device) prints without one.
+        int e = errno;
+        fclose(raw);
+        errno = e;
+        dos_set_host_error(name + ": cannot hold " + dev.target + " (" + dev.origin + ")");
+        return nullptr;
+    }
     return m.binary ? raw : wrap(raw, true, false, m);
+}
+
+// The hidden file of a pending stream where the host makes no unnamed file: a name that is
+// no DOS 8.3 name, so that no search lists it. -1 with errno.
+int open_hidden(const std::string& host_dir, std::string& hidden) {
+    std::string tmpl = host_dir + "/.qz-pending-XXXXXX";
+    int fd = mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd >= 0) hidden = tmpl;
+    return fd;
 }
 
 }  // namespace
@@ -304,4 +421,49 @@ FILE* dos_fopen(const char* dos_path, const char* mode) {
         return nullptr;
     }
     return m.binary ? raw : wrap(raw, true, false, m);
+}
+
+FILE* dos_fopen_pending(const char* dos_dir, const char* mode, dos_pending_namer namer) {
+    dos_call call;
+    open_mode m;
+    if (!parse_mode(mode, m) || m.access != 'w' || m.plus || m.excl) {
+        dos_set_error(std::string("invalid mode \"") + (mode ? mode : "") + "\" for a pending file");
+        errno = EINVAL;
+        return nullptr;
+    }
+    bool is_dir = false;
+    std::string host = dos_resolve_text(dos_dir, false, nullptr, &is_dir);
+    if (host.empty()) return nullptr;
+    if (!is_dir) {
+        dos_set_error(std::string(dos_dir) + " is not a directory");
+        errno = ENOTDIR;
+        return nullptr;
+    }
+    auto pf = std::make_unique<pending_file>();
+    pf->namer = std::move(namer);
+    int fd;
+    do fd = open(host.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT))
+        fd = open_hidden(host, pf->hidden);
+    if (fd < 0) {
+        dos_set_host_error(dos_dir);
+        return nullptr;
+    }
+    pf->fd = fd;
+    FILE* raw = fdopen(fd, "wb");
+    if (!raw) {
+        int e = errno;
+        close(fd);
+        if (!pf->hidden.empty()) unlink(pf->hidden.c_str());
+        errno = e;
+        dos_set_host_error(dos_dir);
+        return nullptr;
+    }
+    return wrap(raw, !m.binary, false, m, -1, std::move(pf));
+}
+
+void dos_fdiscard(FILE* f) {
+    auto it = pending_streams.find(f);
+    if (it != pending_streams.end()) it->second->pending->discarded = true;
 }

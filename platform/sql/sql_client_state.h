@@ -54,8 +54,17 @@ struct sql_client_state {
   void (*progress_hook)() = nullptr;  // called while long statements run
   uint64_t snapshot_serial = 0;
   bool in_work = false;               // between BEGIN WORK and COMMIT / ROLLBACK WORK
+  // The client's own fixed texts (BEGIN IMMEDIATE, COMMIT, SAVEPOINT, the look for a
+  // table's SERIAL column ...), each prepared once on the connection: every write starts
+  // and ends with two of them.
+  std::unordered_map<std::string, sqlite3_stmt*> control;
 };
 extern sql_client_state sql_client;
+
+// The kept statement of one of the client's own fixed texts, prepared at its first use and
+// finalized when the database closes; the caller resets it after its run. SQLITE_OK, or
+// the failure of the prepare (*out null).
+int sql_kept_internal(const char* text, sqlite3_stmt** out);
 
 // What a failed statement was doing, for the lock codes.
 enum sql_operation { SQL_OP_READ, SQL_OP_INSERT, SQL_OP_UPDATE, SQL_OP_DELETE, SQL_OP_TABLE };

@@ -315,6 +315,8 @@ void sql_close_database() {
   sql_client.cursors.clear();
   sql_client.prepared.clear();
   sql_statement_cache_clear();
+  for (auto& [text, st] : sql_client.control) sqlite3_finalize(st);
+  sql_client.control.clear();
   sql_client.checked_tables.clear();
   sql_client.in_work = false;
   if (sql_client.db) sqlite3_close_v2(sql_client.db);
@@ -372,13 +374,47 @@ bool sql_is_main_table(const std::string& table) {
                       table);
 }
 
+int sql_kept_internal(const char* text, sqlite3_stmt** out) {
+  sqlite3_stmt*& st = sql_client.control[text];
+  if (!st) {
+    int rc = sqlite3_prepare_v2(sql_client.db, text, -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(st);
+      st = nullptr;
+      *out = nullptr;
+      return rc;
+    }
+  }
+  *out = st;
+  return SQLITE_OK;
+}
+
+namespace {
+
+// Runs one of the client's own transaction texts (no inputs, no rows) through its kept
+// statement; the SQLite result, with the connection's error message set on failure.
+int ExecKept(const char* text) {
+  sqlite3_stmt* st = nullptr;
+  if (int rc = sql_kept_internal(text, &st); rc != SQLITE_OK) return rc;
+  int rc = sqlite3_step(st);
+  if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+    sqlite3_reset(st);
+    return SQLITE_OK;
+  }
+  // The reset reports the same failure again and leaves its message with the connection.
+  sqlite3_reset(st);
+  return rc;
+}
+
+}  // namespace
+
 int32_t sql_transaction_statement(sql_statement_kind kind) {
   if (kind == SQL_KIND_BEGIN_WORK) {
     if (sql_client.in_work) return sql_set_result(SQL_ERR_IN_TRANSACTION);
     // IMMEDIATE for the same reason as a single statement's unit: the transaction reads
     // the newest data and waits for the lock at its start, never failing later on a stale
     // snapshot when it comes to write.
-    int rc = sqlite3_exec(sql_client.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int rc = ExecKept("BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) return sql_engine_error(rc, SQL_OP_TABLE);
     sql_client.in_work = true;
     return sql_set_result(SQL_OK);
@@ -392,11 +428,11 @@ int32_t sql_transaction_statement(sql_statement_kind kind) {
                : sql_set_result(SQL_ERR_ENGINE, "The transaction was already rolled back by the engine.");
   }
   const char* end = kind == SQL_KIND_COMMIT_WORK ? "COMMIT" : "ROLLBACK";
-  int rc = sqlite3_exec(sql_client.db, end, nullptr, nullptr, nullptr);
+  int rc = ExecKept(end);
   if (rc != SQLITE_OK) {
     int32_t code = sql_engine_error(rc, SQL_OP_TABLE);
     // A commit that cannot finish leaves nothing half-done behind.
-    if (!sqlite3_get_autocommit(sql_client.db)) sqlite3_exec(sql_client.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(sql_client.db)) ExecKept("ROLLBACK");
     return code;
   }
   return sql_set_result(SQL_OK);
@@ -408,7 +444,7 @@ int32_t sql_begin_unit(bool writes_main, sql_operation op) {
   // the lock is held already, and the statement is a savepoint within it.
   if (sql_client.in_work) writes_main = false;
   const char* begin = writes_main ? "BEGIN IMMEDIATE" : "SAVEPOINT qz_unit";
-  int rc = sqlite3_exec(sql_client.db, begin, nullptr, nullptr, nullptr);
+  int rc = ExecKept(begin);
   if (rc != SQLITE_OK) return sql_engine_error(rc, op);
   return 0;
 }
@@ -416,12 +452,12 @@ int32_t sql_begin_unit(bool writes_main, sql_operation op) {
 int32_t sql_end_unit(bool writes_main, bool ok) {
   if (sql_client.in_work) writes_main = false;
   const char* end = writes_main ? (ok ? "COMMIT" : "ROLLBACK") : (ok ? "RELEASE qz_unit" : "ROLLBACK TO qz_unit");
-  int rc = sqlite3_exec(sql_client.db, end, nullptr, nullptr, nullptr);
-  if (!writes_main && !ok) sqlite3_exec(sql_client.db, "RELEASE qz_unit", nullptr, nullptr, nullptr);
+  int rc = ExecKept(end);
+  if (!writes_main && !ok) ExecKept("RELEASE qz_unit");
   if (ok && rc != SQLITE_OK) {
     int32_t code = sql_engine_error(rc, SQL_OP_TABLE);
-    sqlite3_exec(sql_client.db, writes_main ? "ROLLBACK" : "ROLLBACK TO qz_unit", nullptr, nullptr, nullptr);
-    if (!writes_main) sqlite3_exec(sql_client.db, "RELEASE qz_unit", nullptr, nullptr, nullptr);
+    ExecKept(writes_main ? "ROLLBACK" : "ROLLBACK TO qz_unit");
+    if (!writes_main) ExecKept("RELEASE qz_unit");
     return code;
   }
   return 0;

@@ -30,18 +30,17 @@ int32_t StepToEnd(sqlite3_stmt* st, sql_operation op) {
 
 // The SERIAL column of a table, or "".
 std::string SerialColumn(const std::string& table) {
-  Stmt st;
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(sql_client.db, "SELECT name, type FROM pragma_table_info(?1)", -1, &raw, nullptr) != SQLITE_OK) {
-    return "";
-  }
-  st.reset(raw);
+  if (sql_kept_internal("SELECT name, type FROM pragma_table_info(?1)", &raw) != SQLITE_OK) return "";
   sqlite3_bind_text(raw, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-  while (sqlite3_step(raw) == SQLITE_ROW) {
+  std::string column;
+  while (column.empty() && sqlite3_step(raw) == SQLITE_ROW) {
     const char* type = reinterpret_cast<const char*>(sqlite3_column_text(raw, 1));
-    if (type && sql_lower(type) == "serial") return reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    if (type && sql_lower(type) == "serial") column = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
   }
-  return "";
+  sqlite3_reset(raw);
+  sqlite3_clear_bindings(raw);
+  return column;
 }
 
 // An inserted 0 (or no value) in a SERIAL column becomes the next number; errd[1] reports

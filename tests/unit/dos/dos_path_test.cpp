@@ -33,7 +33,7 @@ TEST_F(DosPath, ResolvesComponentByComponentWithoutRegardToCase) {
         {"d:report\\jan92.odt", "d/REPORT/JAN92.ODT"},
         {"D:\\ABC     .   \\X.TXT", "d/ABC/X.TXT"},           // 8.3 blanks dropped
         {"D:\\REPORT\\..\\ABC\\.\\X.TXT", "d/ABC/X.TXT"},
-        {"C:\\QZ\\FRM\\NEWFILE.Txt", "c/QZ/FRM/NEWFILE.Txt"},  // a new name keeps its case
+        {"C:\\QZ\\FRM\\NEWFILE.Txt", "c/QZ/FRM/NEWFILE.TXT"},  // a new name is made upper case
         {"C:\\", "c"},
     };
     for (const Case& c : cases)
@@ -98,19 +98,20 @@ TEST_F(DosPath, FileOperationsByDosName) {
     EXPECT_TRUE(dos_exists("C:\\QZ\\FRM\\prn_code.set"));
     EXPECT_FALSE(dos_exists("C:\\QZ\\FRM\\NONE.SET"));
     ASSERT_EQ(dos_mkdir("C:\\QZ\\Cache"), 0);
-    EXPECT_TRUE(HostExists("c/QZ/Cache"));
+    EXPECT_TRUE(HostExists("c/QZ/CACHE"));  // made as DOS makes names
     EXPECT_EQ(dos_mkdir("C:\\QZ\\CACHE"), -1);  // already there, whatever the case
 
     FILE* f = dos_fopen("C:\\QZ\\CACHE\\tmp.fil", "wb");
     ASSERT_NE(f, nullptr);
     fputs("new", f);
     fclose(f);
-    Put("c/QZ/Cache/CACHE.FIL", "old");
+    EXPECT_TRUE(HostExists("c/QZ/CACHE/TMP.FIL"));
+    Put("c/QZ/CACHE/CACHE.FIL", "old");
     ASSERT_EQ(dos_rename("C:\\QZ\\CACHE\\TMP.FIL", "C:\\QZ\\CACHE\\CACHE.FIL"), 0) << dos_last_error();
-    EXPECT_EQ(Get("c/QZ/Cache/CACHE.FIL"), "new");
-    EXPECT_FALSE(HostExists("c/QZ/Cache/tmp.fil"));
+    EXPECT_EQ(Get("c/QZ/CACHE/CACHE.FIL"), "new");
+    EXPECT_FALSE(HostExists("c/QZ/CACHE/TMP.FIL"));
     EXPECT_EQ(dos_remove("C:\\QZ\\CACHE\\cache.fil"), 0);
-    EXPECT_FALSE(HostExists("c/QZ/Cache/CACHE.FIL"));
+    EXPECT_FALSE(HostExists("c/QZ/CACHE/CACHE.FIL"));
     EXPECT_EQ(dos_remove("C:\\QZ\\CACHE\\CACHE.FIL"), -1);
     EXPECT_EQ(errno, ENOENT);
 }
@@ -201,7 +202,7 @@ TEST(DosDefaultTable, WithoutATableDriveCIsTheCurrentHostDirectory) {
     unsetenv("QZ_DRIVES");
     EXPECT_EQ(dos_init(), 0) << dos_last_error();
     EXPECT_EQ(dos_getdrive(), 2);
-    EXPECT_EQ(dos_host_path("qz_size.dat"), std::string(tmpl) + "/qz_size.dat");
+    EXPECT_EQ(dos_host_path("qz_size.dat"), std::string(tmpl) + "/QZ_SIZE.DAT");
     ASSERT_EQ(chdir(old), 0);
     rmdir(tmpl);
 }

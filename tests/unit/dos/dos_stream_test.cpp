@@ -3,7 +3,10 @@
 
 #include "dos/dos.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <vector>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -119,6 +122,8 @@ TEST_F(DosStream, OpenFailuresAreReported) {
     Put("c/EXIST.TXT", "keep");
     EXPECT_EQ(dos_fopen("C:\\EXIST.TXT", "wbx"), nullptr);  // exclusive creation
     EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(dos_fopen("C:\\exist.txt", "wbx"), nullptr);  // whatever the case
+    EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(Get("c/EXIST.TXT"), "keep");
 }
 
@@ -172,6 +177,85 @@ TEST_F(DosStream, PrinterDevicesGoWhereTheTableMapsThem) {
     ASSERT_NE(nul, nullptr);
     EXPECT_GT(fputs("gone", nul), 0);
     EXPECT_EQ(fclose(nul), 0);
+}
+
+TEST_F(DosStream, TextWritesOfAnySizeGiveTheSameBytes) {
+    // Line feeds at the start, the end, side by side and far apart; CRs that stay CRs.
+    std::string text;
+    for (int i = 0; i < 20000; ++i) {
+        text += std::string(size_t(i % 7), char('a' + i % 26));
+        text += i % 5 == 0 ? "\n\n" : i % 11 == 0 ? "\r" : "\n";
+    }
+    std::string disk;
+    for (char c : text) disk += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    struct Case {
+        const char* how;
+        size_t piece;  // bytes per write; 0: one character at a time through fputc
+    } cases[] = {{"one write", text.size()}, {"lines of 80", 80}, {"pieces of 65537", 65537}, {"fputc", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        FILE* f = dos_fopen("C:\\BIG.TXT", "w");
+        ASSERT_NE(f, nullptr) << dos_last_error();
+        if (c.piece == 0) {
+            for (char ch : text) fputc(ch, f);
+        } else {
+            for (size_t at = 0; at < text.size(); at += c.piece)
+                fwrite(text.data() + at, 1, std::min(c.piece, text.size() - at), f);
+        }
+        EXPECT_EQ(ferror(f), 0);
+        EXPECT_EQ(fclose(f), 0);
+        EXPECT_TRUE(Get("c/BIG.TXT") == disk);
+        EXPECT_EQ(ReadAll("C:\\BIG.TXT", "r"), text);
+    }
+}
+
+TEST_F(DosStream, PendingFileTakesItsNameOnlyWhenClosedWhole) {
+    MakeDir("c/SPOOL");
+    std::vector<std::string> offered;
+    auto namer = [&](int attempt, std::string& path) {
+        if (attempt > 2) return false;
+        path = "C:\\SPOOL\\job" + std::to_string(attempt + 1) + ".txt";
+        offered.push_back(path);
+        return true;
+    };
+    Put("c/SPOOL/Job1.TXT", "kept");  // the first name exists, in another case
+    FILE* f = dos_fopen_pending("C:\\SPOOL", "w", namer);
+    ASSERT_NE(f, nullptr) << dos_last_error();
+    fputs("whole\n", f);
+    // Nothing of it is in the folder yet: the old file is all there is.
+    dos_ffblk ff;
+    ASSERT_EQ(dos_findfirst("C:\\SPOOL\\*.*", &ff, dos_a_normal), 0);
+    EXPECT_STREQ(ff.name, "JOB1.TXT");
+    EXPECT_NE(dos_findnext(&ff), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + "/c/SPOOL"),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(fclose(f), 0);
+    EXPECT_EQ(offered.size(), 2u);
+    EXPECT_EQ(Get("c/SPOOL/JOB2.TXT"), "whole\r\n");  // made upper case
+    EXPECT_EQ(Get("c/SPOOL/Job1.TXT"), "kept");
+
+    // Given up, or with every name taken: nothing is left, and the close says which.
+    f = dos_fopen_pending("C:\\SPOOL", "w", namer);
+    ASSERT_NE(f, nullptr);
+    fputs("cut short", f);
+    dos_fdiscard(f);
+    EXPECT_EQ(fclose(f), 0);
+    Put("c/SPOOL/JOB3.TXT", "kept");
+    f = dos_fopen_pending("C:\\SPOOL", "wb", namer);
+    ASSERT_NE(f, nullptr);
+    fputs("no room", f);
+    EXPECT_EQ(fclose(f), EOF);
+    EXPECT_EQ(errno, EEXIST);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(root + "/c/SPOOL")) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"JOB2.TXT", "JOB3.TXT", "Job1.TXT"}));
+
+    EXPECT_EQ(dos_fopen_pending("C:\\NOWHERE", "w", namer), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(dos_fopen_pending("C:\\SPOOL", "a", namer), nullptr);
+    EXPECT_EQ(errno, EINVAL);
 }
 
 }  // namespace

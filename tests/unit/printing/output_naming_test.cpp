@@ -7,7 +7,9 @@
 #include "viewer/output_naming.h"
 
 #include <cerrno>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,17 +30,18 @@ protected:
         ResetOutputNaming();
         DosTest::TearDown();
     }
-    // Makes the next spool file for userid (nullptr: unset) and returns its whole path.
+    // Makes the next spool file for userid (nullptr: unset) and returns the whole path of
+    // the name it took when it was closed.
     std::string Next(const char* userid, const char* text = "page") {
         if (userid) setenv("USERID", userid, 1);
         else unsetenv("USERID");
         std::string dir = "\\QZ\\GRAPH\\INV";
         FILE* f = OpenUserOutputFile(dir);
         if (!f) return "failed: " + dir;
-        std::fputs(text, f);
-        std::fclose(f);
         EXPECT_EQ(output_naming.spool_path, dir);
-        return dir;
+        std::fputs(text, f);
+        if (std::fclose(f) != 0) return "close failed: " + output_naming.spool_path;
+        return output_naming.spool_path;
     }
 };
 
@@ -153,6 +156,49 @@ TEST_F(SpoolNaming, FindNextNameWalksTheMatchesAndStartsAgain) {
     char tiny[5];
     ASSERT_EQ(FindNextName("\\QZ\\GRAPH\\INV\\OTHER.TXT", tiny, sizeof tiny), 1);
     EXPECT_STREQ(tiny, "OTHE");
+}
+
+TEST_F(SpoolNaming, UseridsOfTwoCasesSpoolingAtOnceNeverMakeTwoFilesOfOneDosName) {
+    // ABCDE and abcde give one DOS prefix; 16 programs of both spellings at once.
+    constexpr int kPrograms = 16, kFiles = 8;
+    std::vector<int> programs;
+    for (int p = 0; p < kPrograms; ++p) programs.push_back(p);
+    RunInProcesses(programs, [&](int p) {
+        setenv("USERID", p % 2 ? "abcde" : "ABCDE", 1);
+        for (int i = 0; i < kFiles; ++i) {
+            std::string dir = "\\QZ\\GRAPH\\INV";
+            FILE* f = OpenUserOutputFile(dir);
+            if (!f) return 1;
+            std::fprintf(f, "%d/%d", p, i);
+            if (std::fclose(f) != 0) return 1;
+        }
+        return 0;
+    });
+    std::set<std::string> dos_names, contents;
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(root + "/c/QZ/GRAPH/INV")) {
+        std::string name = e.path().filename();
+        ++files;
+        std::string upper = name;
+        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(name, upper) << "made as DOS makes names";
+        dos_names.insert(upper);
+        contents.insert(Get("c/QZ/GRAPH/INV/" + name));
+    }
+    EXPECT_EQ(files, size_t(kPrograms * kFiles));
+    EXPECT_EQ(dos_names.size(), files);
+    EXPECT_EQ(contents.size(), files);
+    EXPECT_TRUE(dos_names.count("ABCD0128.TXT"));
+}
+
+TEST_F(SpoolNaming, AnExistingNameOfAnyCaseIsNeverTaken) {
+    // Files made before names were made in upper case still count, and are not written over.
+    Put("c/QZ/GRAPH/INV/abcd0001.TXT", "kept");
+    Put("c/QZ/GRAPH/INV/Abcd0002.txt", "kept");
+    EXPECT_EQ(Next("abcde"), "\\QZ\\GRAPH\\INV\\abcd0003.TXT");
+    EXPECT_EQ(Get("c/QZ/GRAPH/INV/ABCD0003.TXT"), "page");
+    EXPECT_EQ(Get("c/QZ/GRAPH/INV/abcd0001.TXT"), "kept");
+    EXPECT_EQ(Get("c/QZ/GRAPH/INV/Abcd0002.txt"), "kept");
 }
 
 }  // namespace

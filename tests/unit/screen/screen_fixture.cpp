@@ -6,6 +6,7 @@
 #include "screen/video_bios.h"
 
 uint16_t RecordingDisplay::wait_key() {
+    if (before_key) before_key(screens.size());
     screens.push_back(ScreenBytes());
     cursor_starts.push_back(pc_view().cursor_start);
     if (keys.empty()) {

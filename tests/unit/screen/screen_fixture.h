@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ constexpr uint16_t kKeyEsc = 0x011B, kKeyEnter = 0x1C0D, kKeyBackspace = 0x0E08;
 class RecordingDisplay : public pc_display {
 public:
     std::deque<uint16_t> keys;
+    // Called with the number of the key about to be asked for (from 0), before the screen
+    // is taken: what another program does between two keys.
+    std::function<void(size_t)> before_key;
     std::vector<std::vector<uint8_t>> screens;   // the screen at each key wait
     std::vector<uint8_t> cursor_starts;          // and the cursor's start line
     uint16_t wait_key() override;

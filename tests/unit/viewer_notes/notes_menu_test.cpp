@@ -1,5 +1,7 @@
 // The notes menu driven by keys: what the window shows at each key wait and what the
 // database holds afterwards.
+#include <sqlite3.h>
+
 #include <string>
 #include <vector>
 
@@ -215,6 +217,106 @@ TEST_F(NotesMenuTest, WideModeIsLeftForTheMenuAndTakenUpAgain) {
     EXPECT_EQ(RowTextIn(display.screens[0], 25, 68, 13), "000000:000000");  // the page, repainted
     EXPECT_EQ(screen_state.screen_cols, 132);
     EXPECT_EQ(screen_state.screen_rows, 43);
+}
+
+
+
+// What another program does to the notes while the menu shows one: a second connection to
+// the archive's database, changing rows between the menu and the user's key.
+class StaleNoteTest : public NotesMenuTest {
+protected:
+    sqlite3* other = nullptr;
+    void SetUp() override {
+        NotesMenuTest::SetUp();
+        ASSERT_EQ(sqlite3_open((dir + "/tarvello.db").c_str(), &other), SQLITE_OK);
+        sqlite3_busy_timeout(other, 5000);
+    }
+    void TearDown() override {
+        sqlite3_close(other);
+        display.before_key = nullptr;
+        NotesMenuTest::TearDown();
+    }
+    void Exec(const std::string& sql) {
+        char* err = nullptr;
+        EXPECT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        sqlite3_free(err);
+    }
+    int64_t ShownRow(const char* label, const char* note_file) {
+        sqlite3_stmt* st = nullptr;
+        std::string sql = "SELECT t.rowid FROM note_tail t JOIN note_head h ON t.note_seq = h.note_seq "
+                          "WHERE h.od_label = '" + std::string(label) + "' AND h.od_file = '" + note_file + "'";
+        EXPECT_EQ(sqlite3_prepare_v2(other, sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+        int64_t rowid = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+        sqlite3_finalize(st);
+        return rowid;
+    }
+};
+
+TEST_F(StaleNoteTest, ChangeOfANoteChangedElsewhereChangesNothing) {
+    // John's only note on MAR92 is shown; before his key, another program deletes it and a
+    // note of Mary's on JAN92 (another head, another author) takes its row id.
+    const uint16_t kF10Key = Ext(pc_scan_f10);
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> keys;
+        size_t after;  // the screen after the change was refused
+    } cases[] = {
+        {"update", {Ascii('U'), Ascii('X'), kF10Key, Ascii('E')}, 3},
+        {"suppress", {Ascii('S'), Ascii('E')}, 1},
+        {"delete", {Ascii('D'), Ascii('y'), kKeyEnter, Ascii('E')}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        OpenDocument("ARCH0001VOL", "1\\MAR92", 1);
+        const int64_t rowid = ShownRow("ARCH0001VOL", "1\\MAR92");
+        ASSERT_GT(rowid, 0);
+        display.before_key = [&](size_t k) {
+            if (k != 0) return;
+            Exec("DELETE FROM note_tail WHERE rowid = " + std::to_string(rowid));
+            Exec("INSERT INTO note_tail (rowid, note_seq, user_id, note_date, note, suppress) VALUES (" +
+                 std::to_string(rowid) + ", 1, 3, 33000, 'Not yours.', ' ')");
+        };
+        Run(c.keys);
+        // The other note stands as it was written; John's document shows no note now.
+        EXPECT_EQ(NotesOf("ARCH0001VOL", "JAN92", 1).back(),
+                  (StoredNote{1, 3, 33000, "Not yours.", " "}));
+        EXPECT_TRUE(NotesOf("ARCH0001VOL", "1\\MAR92", 1).empty());
+        EXPECT_EQ(HeadsOf("ARCH0001VOL", "JAN92", 1), std::vector<int32_t>{1});
+        EXPECT_EQ(Win(c.after, 18, 1, 40), Pad("  Note was changed or deleted elsewhere", 40));
+        EXPECT_EQ(Line(c.after, 1), std::string(50, ' '));
+        EXPECT_EQ(Author(c.after), std::string(43, ' '));
+    }
+}
+
+TEST_F(StaleNoteTest, ShownNoteChangedByTheSameAuthorIsStillHis) {
+    // A change made elsewhere to the same note (same row, head and author) does not stop
+    // the user's own change: the note is still the one shown.
+    OpenDocument("ARCH0001VOL", "1\\MAR92", 1);
+    const int64_t rowid = ShownRow("ARCH0001VOL", "1\\MAR92");
+    display.before_key = [&](size_t k) {
+        if (k == 0) Exec("UPDATE note_tail SET suppress = 'X' WHERE rowid = " + std::to_string(rowid));
+    };
+    Run({Ascii('S'), Ascii('E')});
+    EXPECT_EQ(NotesOf("ARCH0001VOL", "1\\MAR92", 1)[0].suppress, "X");
+    EXPECT_EQ(Win(1, 18, 1, 40), std::string(40, ' '));
+}
+
+TEST_F(NotesMenuTest, DocumentWithoutAHeadListsNoNotes) {
+    // Rows under note_seq 0, left by earlier runs, belong to no document.
+    ASSERT_EQ(sql_execute_text(" insert into note_tail values ( 0 , 7 , 33000 , \"Orphan\" , \" \" )"), 0)
+        << sql_comm_area.message;
+    OpenDocument("ARCH0001VOL", "JAN92", 4);
+    viewer_doc.notes_exist = 1;  // as a stale count would leave it
+    Run({Ascii('N'), Ascii('P'), Ascii('U'), Ascii('E')});
+    for (size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(Line(k, 1), std::string(50, ' '));
+        EXPECT_EQ(Author(k), std::string(43, ' '));
+    }
+    EXPECT_EQ(Win(1, 18, 1, 33), kEndMessage);
+    EXPECT_EQ(Win(2, 18, 1, 33), kEndMessage);
 }
 
 }  // namespace

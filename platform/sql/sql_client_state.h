@@ -54,6 +54,7 @@ struct sql_client_state {
   void (*progress_hook)() = nullptr;  // called while long statements run
   uint64_t snapshot_serial = 0;
   bool in_work = false;               // between BEGIN WORK and COMMIT / ROLLBACK WORK
+  bool in_snapshot = false;           // between sql_begin_snapshot and its end
 };
 extern sql_client_state sql_client;
 
@@ -110,6 +111,9 @@ bool sql_is_main_table(const std::string& table);
 
 // BEGIN, COMMIT and ROLLBACK WORK (sql_database.cpp).
 int32_t sql_transaction_statement(sql_statement_kind kind);
+
+// Ends a read snapshot that is open (its changes to temporary tables are kept).
+void sql_end_snapshot_if_open();
 
 // Unit helpers used by sql_as_one_unit.
 int32_t sql_begin_unit(bool writes_main, sql_operation op);

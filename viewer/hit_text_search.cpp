@@ -322,13 +322,21 @@ void SearchPages() {
             end = page.end_of_doc;
             viewer_doc.end_of_doc = end ? 1 : 0;
             next_page = bytes.base + long(bytes.off);
-            // None of the page's lines holds the text; the keys the line loop would have
-            // taken meanwhile are taken here.
-            while (KeyWaiting() && last_key != kEsc) last_key = ReadKey();
+            // None of the page's lines holds the text. The keys the line loop would have
+            // taken meanwhile are taken here: Esc ends the page, and the look after the page
+            // may still take a key after it.
+            while (KeyWaiting()) {
+                last_key = ReadKey();
+                if (last_key == kEsc) {
+                    if (KeyWaiting()) last_key = ReadKey();
+                    break;
+                }
+            }
         }
         ++pages_read;
         if (cp.pages_aligned && !end) NotePageStart(first + pages_read, next_page);
-        if (KeyWaiting()) last_key = ReadKey();
+        // A page passed over has just looked at the keyboard.
+        if (by_lines && KeyWaiting()) last_key = ReadKey();
         if (result == 1 || last_key == kEsc || pages_read >= qz_doc.doc_pages || end) break;
     }
     if (last_key == kEsc) result = 27;

@@ -16,6 +16,8 @@
 #include "viewer/container_reader.h"
 #include "viewer/hit_text_search.h"
 #include "viewer/search_container.h"
+#include "viewer/local_cache.h"
+#include "screen/copy_file.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -224,6 +226,16 @@ TEST_F(SearchDocumentTest, OddHeadersFindWhatASearchFromTheStartFinds) {
     }
 }
 
+// Writes a file in one step, as a program that renames a finished copy into place does.
+void WriteFileAt(const std::string& path, const std::string& bytes) {
+    const std::string part = path + ".part";
+    std::FILE* f = std::fopen(part.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    std::filesystem::rename(part, path);
+}
+
 // Keys for the messages of refused pages, none while pages are searched.
 class MessageKeys : public pc_display {
 public:
@@ -346,6 +358,45 @@ TEST_F(SearchDocumentTest, BlockSearchInAPassFindsWhatReadingFromTheStartFinds) 
     // The rounds found documents and refused pages.
     EXPECT_GT(found, 30);
     EXPECT_GT(refused, 5);
+}
+
+int cache_copies = 0;
+int16_t CountedCopy(const char* source, const char* destination) {
+    ++cache_copies;
+    return CopyFile(source, destination);
+}
+
+// On a multi-user installation the pass copies a container into the cache once for the run
+// of hits that share it, and goes on reading its own copy when another program puts another
+// document in CACHE.FIL meanwhile.
+TEST_F(SearchDocumentTest, AMultiUserPassCopiesEachRunOfAContainerOnce) {
+    ASSERT_EQ(sql_execute_text(" update sys_def set multiuser = 1"), 0);
+    setenv("QZ_CACHE", "C:\\QZ", 1);
+    local_cache.copy_file = CountedCopy;
+    cache_copies = 0;
+    std::vector<const fx_container*> two;
+    for (const fx_container& c : fx_archive_data().containers)
+        if (c.host_dir == "d" && c.docs.size() >= 2 && fx_app_compressed(c.app) == false && two.size() < 2)
+            two.push_back(&c);
+    ASSERT_EQ(two.size(), 2u);
+    auto search_all = [&](const fx_container& c, bool replace_between) {
+        int offset = 1;
+        for (const fx_doc& d : c.docs) {
+            SetDocument(c, offset, d);
+            EXPECT_EQ(Search("document date " + d.od_date), 1) << c.od_file << " at " << offset;
+            offset += d.pages;
+            // Another program's copy takes CACHE.FIL's place.
+            if (replace_between) WriteFileAt(*dir_ + "/c/QZ/CACHE.FIL", "another document\f\n");
+        }
+    };
+    search_all(*two[0], true);
+    search_all(*two[1], false);
+    search_all(*two[0], false);
+    EndTextSearchPass();
+    EXPECT_EQ(cache_copies, 3);
+    local_cache.copy_file = nullptr;
+    ASSERT_EQ(sql_execute_text(" update sys_def set multiuser = 0"), 0);
+    unsetenv("QZ_CACHE");
 }
 
 TEST_F(SearchDocumentTest, AnAbsentDiskAsksWhetherToStopSkipOrGoOn) {

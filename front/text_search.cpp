@@ -18,6 +18,7 @@
 #include "front/qzmain.h"
 #include "sql/sql.h"
 #include "viewer/hit_text_search.h"
+#include "viewer/search_container.h"
 
 #define TS_AT (rt_where{qz_params.module_name, __LINE__})
 
@@ -81,6 +82,9 @@ void SearchPass() {
     int16_t& result = qz_exchange.search_result;
     result = 0;
     rt_check(sql_open_cursor("gcurs"), TS_AT);
+    // The whole pass reads one state of the database, without a read transaction for each
+    // of its statements; the marks go to the hit table, which is the program's own.
+    sql_begin_snapshot();
     StartTextSearchPass();
     for (;;) {
         sql_vars out = {sql_integer(&ts.search_rowid)};
@@ -101,6 +105,8 @@ void SearchPass() {
         if (result == 27) break;
         if (result == 1) MarkFoundHit();
     }
+    EndTextSearchPass();
+    sql_end_snapshot();
     rt_check(sql_close_cursor("gcurs"), TS_AT);
 }
 

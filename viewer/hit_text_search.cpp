@@ -1,19 +1,35 @@
 // The text search in one hit document, with the page starts of the container searched last
-// remembered across the calls of one search over the hits.
+// remembered across the calls of one search over the hits, and the container itself kept
+// open for the run of hits that share it.
+//
+// The pages are compared in blocks: where the page reader's stored lines are found from the
+// bytes alone (page_scan.h) and the bytes of a page do not hold the search text anywhere, no
+// line of the page can hold it, and the page is passed over without its lines being copied.
+// A page whose bytes may hold the text, and every page the scan leaves to the page reader,
+// is read and compared line by line as before, so the answer is the line comparison's.
 #include "viewer/hit_text_search.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "front/audit_trail.h"
 #include "front/qzglobal.h"
+#include "screen/disk_error.h"
 #include "screen/message_box.h"
 #include "screen/read_key.h"
 #include "viewer/container_reader.h"
 #include "viewer/disk_location.h"
+#include "viewer/page_scan.h"
+#include "viewer/screen_setup.h"
+#include "viewer/search_container.h"
 #include "viewer/viewer_state.h"
+
+HitSearchState hit_search;
 
 namespace {
 
@@ -31,18 +47,21 @@ struct ContainerPages {
     // The search of the open document reads its pages on the skip's own line boundaries,
     // so where its pages end are page starts too.
     bool pages_aligned = false;
+    // Stored lines of the document's header (the header line and the line after it) that
+    // the skip reads as the first lines of the document's first page: that page is refused
+    // by the skip when the two and the page's own lines reach 100.
+    int header_lines = 0;
 };
 ContainerPages container_pages;
 
 // The document's first page, as the page skip counts it (0 and below count as 1).
 int32_t FirstPage() { return qz_doc.doc_offset < 1 ? 1 : qz_doc.doc_offset; }
 
-// After a page that did not end the file: doc_fp stands at the start of page `page`.
-void NotePageStart(int32_t page) {
+// After a page that did not end the file: `position` is the start of page `page`.
+void NotePageStart(int32_t page, long position) {
     std::vector<long>& starts = container_pages.page_start;
-    if (starts.size() == size_t(page - 1)) starts.push_back(std::ftell(viewer_doc.doc_fp));
+    if (starts.size() == size_t(page - 1)) starts.push_back(position);
 }
-
 // True when the header lines between from and the current position of doc_fp are read the
 // same way by the header test and by the page reader: whole lines of at most 160 characters,
 // each with its line feed, with no form feed and no byte 0 (a blank run of compressed pages).
@@ -56,10 +75,12 @@ bool HeaderReadsAsPageLines(long from) {
     std::fseek(fp, to, SEEK_SET);
     if (!read || bytes.back() != '\n') return false;
     size_t line = 0;
+    int lines = 0;
     for (char c : bytes) {
         if (c == '\f' || c == '\0' || ++line > size_t(kLineChars)) return false;
-        if (c == '\n') line = 0;
+        if (c == '\n') line = 0, ++lines;
     }
+    container_pages.header_lines = lines;
     return true;
 }
 
@@ -69,6 +90,7 @@ bool HeaderReadsAsPageLines(long from) {
 void SeekRememberedDocumentStart(const std::string& container) {
     ContainerPages& cp = container_pages;
     cp.pages_aligned = false;
+    cp.header_lines = 0;
     if (cp.container != container) {
         cp.container = container;
         cp.page_start.assign(1, 0L);
@@ -81,7 +103,7 @@ void SeekRememberedDocumentStart(const std::string& container) {
         ReadPage();
         if (service_state.abort_flag) return;
         ++page;
-        if (!viewer_doc.end_of_doc) NotePageStart(page);
+        if (!viewer_doc.end_of_doc) NotePageStart(page, std::ftell(fp));
     }
     const long page_start = std::ftell(fp);
     // Only the header test is left to do: the document starts at the page reached.
@@ -101,6 +123,125 @@ void AskAboutAbsentDisk() {
                              viewer_screen.attr_alert_frame, viewer_screen.attr_alert_text);
     char answer = Capital(char(key));
     qz_exchange.search_result = answer == 'S' ? 26 : answer == 'D' ? 27 : 0;
+}
+
+// The bytes of the pages of the open document, read from doc_fp in growing pieces: the
+// document's pages are passed over where they stand in the buffer.
+struct PageBytes {
+    std::vector<uint8_t> buf;
+    long base = 0;      // file position of buf[0]
+    size_t off = 0;     // the next page's first byte in buf
+    size_t avail = 0;   // bytes in buf
+    bool at_end = false;
+    int failed = 0;       // the cause of a read error (not the end of the file), or 0
+    size_t piece = 0;
+
+    void Restart(long position) {
+        base = position;
+        off = avail = 0;
+        at_end = false;
+        failed = 0;
+        piece = 4096;
+    }
+    // The page at off, read on until it is whole or the scan leaves it to the page reader.
+    PageScanResult Next(FILE* fp, bool compressed) {
+        if (buf.size() < kMaxPageScanBytes + 64 * 1024) buf.resize(kMaxPageScanBytes + 64 * 1024);
+        PageScanResult page = ScanPage(buf.data() + off, avail - off, at_end, compressed);
+        while (!page.found && !at_end && avail - off < kMaxPageScanBytes) {
+            std::memmove(buf.data(), buf.data() + off, avail - off);
+            base += long(off);
+            avail -= off;
+            off = 0;
+            // The first piece is small, as a document often ends within a few pages; a page
+            // that needs more doubles it.
+            const size_t want = std::min(piece, buf.size() - avail);
+            piece = std::min<size_t>(piece * 2, 64 * 1024);
+            const size_t got = std::fread(buf.data() + avail, 1, want, fp);
+            avail += got;
+            at_end = got < want;
+            if (at_end && std::ferror(fp)) {
+                failed = errno != 0 ? errno : EIO;
+                page.found = false;
+                return page;
+            }
+            page = ScanPage(buf.data(), avail, at_end, compressed);
+        }
+        return page;
+    }
+};
+PageBytes page_bytes;
+
+bool CompressedPages() { return qz_app.pages_compressed[0] == 'Y' || qz_app.pages_compressed[0] == 'y'; }
+
+// The part of the pattern that a page's bytes must hold when one of its lines holds the
+// pattern: the whole pattern in the plain form; in the compressed form, where blanks may
+// come from blank runs, its longest piece without blanks. Empty when no part will do.
+std::string BytesPiece(const std::string& pattern, bool compressed) {
+    if (!compressed) return pattern;
+    std::string best;
+    size_t i = 0;
+    while (i < pattern.size()) {
+        size_t j = pattern.find(' ', i);
+        if (j == std::string::npos) j = pattern.size();
+        if (j - i > best.size()) best = pattern.substr(i, j - i);
+        i = j + 1;
+    }
+    return best;
+}
+
+bool PieceAt(const uint8_t* p, const std::string& piece) {
+    for (size_t k = 0; k < piece.size(); ++k)
+        if (Capital(char(p[k])) != piece[k]) return false;
+    return true;
+}
+
+// True when bytes[0..n) hold piece (capitals), their letters a to z taken as capitals. Each
+// 16 places are tested at once for the piece's first and last character in either case.
+bool BytesHold(const uint8_t* bytes, size_t n, const std::string& piece) {
+    const size_t m = piece.size();
+    if (m > n) return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    const __m128i f1 = _mm_set1_epi8(piece[0]), f2 = _mm_set1_epi8(lower(piece[0]));
+    const __m128i l1 = _mm_set1_epi8(piece[m - 1]), l2 = _mm_set1_epi8(lower(piece[m - 1]));
+    size_t i = 0;
+    for (; i + m - 1 + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + m - 1));
+        const __m128i first = _mm_or_si128(_mm_cmpeq_epi8(a, f1), _mm_cmpeq_epi8(a, f2));
+        const __m128i last = _mm_or_si128(_mm_cmpeq_epi8(b, l1), _mm_cmpeq_epi8(b, l2));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(first, last)));
+        while (mask) {
+            const size_t at = i + size_t(__builtin_ctz(mask));
+            if (PieceAt(bytes + at, piece)) return true;
+            mask &= mask - 1;
+        }
+    }
+    for (; i + m <= n; ++i)
+        if (PieceAt(bytes + i, piece)) return true;
+    return false;
+}
+
+// A bound on the stored lines of a page of n bytes: each one not ended by its line feed is
+// full (160 characters), and a blank run adds at most 254 characters for its two bytes.
+size_t StoredLinesBound(const uint8_t* bytes, size_t n, bool compressed) {
+    size_t ends = 0, runs = 0;
+    for (size_t i = 0; i < n; ++i) {
+        ends += bytes[i] == '\n';
+        runs += bytes[i] == 0;
+    }
+    return ends + 1 + (n + (compressed ? runs * 254 : 0)) / size_t(kLineChars);
+}
+
+// Compares the lines of the page in page_lines with the pattern, looking at the keyboard
+// after every line so that Esc stops a long search at once.
+void CompareLines(int16_t count, const std::string& pattern, int16_t& last_key) {
+    const PageBuffer& page = viewer_doc.page_lines;
+    int16_t& result = qz_exchange.search_result;
+    for (int i = 0; i < count; ++i) {
+        if (LineHasPattern(page.line[i], pattern)) result = 1;
+        if (KeyWaiting()) last_key = ReadKey();
+        if (result == 1 || last_key == kEsc) break;
+    }
 }
 
 }  // namespace
@@ -129,35 +270,115 @@ bool LineHasPattern(const char* line, std::string_view pattern) {
     return false;
 }
 
-void StartTextSearchPass() { container_pages = ContainerPages{}; }
+void StartTextSearchPass() {
+    container_pages = ContainerPages{};
+    CloseKeptContainer();
+}
 
 void SearchPages() {
     const std::string pattern = TextSearchPattern(qz_exchange.search_text);
+    const bool compressed = CompressedPages();
+    const std::string piece = BytesPiece(pattern, compressed);
+    const bool blocks = hit_search.block_search && !piece.empty();
+    ContainerPages& cp = container_pages;
     int16_t& result = qz_exchange.search_result;
     const int32_t first = FirstPage();
+    FILE* fp = viewer_doc.doc_fp;
+    PageBytes& bytes = page_bytes;
+    if (blocks) bytes.Restart(std::ftell(fp));
     int32_t pages_read = 0;
     int16_t last_key = -1;
     for (;;) {
-        int16_t count = ReadPage();
-        // A refused page has closed doc_fp.
-        if (service_state.abort_flag) break;
-        ++pages_read;
-        if (container_pages.pages_aligned && !viewer_doc.end_of_doc)
-            NotePageStart(first + pages_read);
-        const PageBuffer& page = viewer_doc.page_lines;
-        for (int i = 0; i < count; ++i) {
-            if (LineHasPattern(page.line[i], pattern)) result = 1;
-            // The keyboard is looked at after every line, so Esc stops a long search at once.
-            if (KeyWaiting()) last_key = ReadKey();
-            if (result == 1 || last_key == kEsc) break;
+        // The skip from the container's start reads the header lines as the first lines of
+        // the document's first page.
+        const bool header_page = pages_read == 0 && cp.pages_aligned && cp.header_lines > 0;
+        bool by_lines = !blocks;
+        PageScanResult page;
+        if (blocks) {
+            page = bytes.Next(fp, compressed);
+            if (bytes.failed) {
+                ReportReadError(bytes.failed);
+                break;
+            }
+            const uint8_t* at = bytes.buf.data() + bytes.off;
+            by_lines = !page.found || BytesHold(at, page.length, piece) ||
+                       (header_page && StoredLinesBound(at, page.length, compressed) + size_t(cp.header_lines) >=
+                                           size_t(kPageBufferLines));
         }
-        if (KeyWaiting()) last_key = ReadKey();
-        if (result == 1 || last_key == kEsc || pages_read >= qz_doc.doc_pages ||
-            std::feof(viewer_doc.doc_fp))
-            break;
+        long next_page;
+        bool end;
+        if (by_lines) {
+            if (blocks) std::fseek(fp, bytes.base + long(bytes.off), SEEK_SET);
+            const int16_t count = ReadPage();
+            // A refused page, or one that could not be read, has closed doc_fp.
+            if (service_state.abort_flag) break;
+            if (header_page && count + cp.header_lines >= kPageBufferLines) cp.pages_aligned = false;
+            CompareLines(count, pattern, last_key);
+            end = viewer_doc.end_of_doc != 0;
+            next_page = std::ftell(fp);
+            if (blocks) bytes.Restart(next_page);
+        } else {
+            bytes.off += page.length;
+            end = page.end_of_doc;
+            viewer_doc.end_of_doc = end ? 1 : 0;
+            next_page = bytes.base + long(bytes.off);
+            // None of the page's lines holds the text. The keys the line loop would have
+            // taken meanwhile are taken here: Esc ends the page, and the look after the page
+            // may still take a key after it.
+            while (KeyWaiting()) {
+                last_key = ReadKey();
+                if (last_key == kEsc) {
+                    if (KeyWaiting()) last_key = ReadKey();
+                    break;
+                }
+            }
+        }
+        ++pages_read;
+        if (cp.pages_aligned && !end) NotePageStart(first + pages_read, next_page);
+        // A page passed over has just looked at the keyboard.
+        if (by_lines && KeyWaiting()) last_key = ReadKey();
+        if (result == 1 || last_key == kEsc || pages_read >= qz_doc.doc_pages || end) break;
     }
     if (last_key == kEsc) result = 27;
 }
+
+namespace {
+
+// OpenODFile for a document of the container kept open: the multi-user check still runs,
+// and the stream and completed path of the container are taken again. False when the
+// container must be opened afresh.
+bool ReopenKeptContainer() {
+    SearchContainer& k = search_container;
+    if (IsMultiUser() != k.multi_user) return false;
+    std::memcpy(qz_doc.doc_path, k.doc_path.c_str(), std::min(k.doc_path.size() + 1, sizeof qz_doc.doc_path));
+    qz_doc.doc_path[sizeof qz_doc.doc_path - 1] = '\0';
+    viewer_doc.doc_fp = k.fp;
+    return true;
+}
+
+void KeepContainer(const std::string& name) {
+    SearchContainer& k = search_container;
+    k.name = name;
+    k.doc_path = qz_doc.doc_path;
+    k.fp = viewer_doc.doc_fp;
+    k.multi_user = IsMultiUser();
+}
+
+// The end of one document's search: the container's stream stays open for the next hit of
+// the same container, unless the page reader has closed it.
+void LeaveContainer() {
+    if (!viewer_doc.doc_fp) {
+        ForgetKeptContainer();
+        return;
+    }
+    if (viewer_doc.doc_fp != search_container.fp) {
+        CloseDocFile();
+        return;
+    }
+    viewer_doc.doc_fp = nullptr;
+}
+
+}  // namespace
 
 int SearchDocumentText(int) {
     QzDocGlobals& doc = qz_doc;
@@ -165,15 +386,27 @@ int SearchDocumentText(int) {
     std::strncat(doc.doc_path, ".ODT", sizeof doc.doc_path - 1 - std::strlen(doc.doc_path));
     // The container as the search names it, before the disk and the cache complete the path.
     const std::string container = std::string(doc.doc_label) + '|' + doc.doc_path + '|' +
-                                  qz_app.pages_compressed;
-    PrepareDiskAccess();
+                                  qz_app.pages_compressed + '|' + doc.jukebox_drive;
+    // The short open sequence; the disk of a container kept open was found for an earlier
+    // hit of the same container.
+    const bool kept = KeptContainerIs(container);
+    if (!kept) CloseKeptContainer();
+    SetAbortFlag(0);
+    SetAlertColours();
+    InstallDiskErrorHandler();
+    SetUpScreen();
+    if (!kept) CheckOpticalDisk();
     if (service_state.abort_flag) {
         AskAboutAbsentDisk();
         return 0;
     }
-    OpenODFile();
+    if (!kept || !ReopenKeptContainer()) {
+        CloseKeptContainer();
+        OpenODFile();
+        if (!service_state.abort_flag) KeepContainer(container);
+    }
     if (!service_state.abort_flag) SeekRememberedDocumentStart(container);
     if (!service_state.abort_flag) SearchPages();
-    CloseDocFile();
+    LeaveContainer();
     return 0;
 }

@@ -7,6 +7,13 @@
 #include <string>
 #include <string_view>
 
+// The search compares the pages in blocks where their bytes allow it; tests switch that off
+// to compare with the line-by-line search.
+struct HitSearchState {
+    bool block_search = true;
+};
+extern HitSearchState hit_search;
+
 // Called through the 4GL calling convention with no arguments; pushes nothing, returns 0.
 // Expects search_result 0 and leaves 0 (not found, or go on), 1 (found), 26 (skip the rest
 // of this disk) or 27 (stop the whole search). When the disk is absent and the user gives up
@@ -18,7 +25,8 @@ int SearchDocumentText(int nargs);
 void SearchPages();
 
 // The start of a search over the hits: the page positions remembered for the container
-// searched last are forgotten. Within one pass the hits come in disk order, so a document
+// searched last are forgotten, and a container kept open is closed (EndTextSearchPass,
+// search_container.h, closes it at the end). Within one pass the hits come in disk order, so a document
 // is found from the page where the container's previous search left off, not by reading
 // the container again from its start.
 void StartTextSearchPass();

@@ -1,12 +1,14 @@
 // OpenODFile and the local cache.
 #include "viewer/local_cache.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dos/dos.h"
 #include "front/qzglobal.h"
@@ -15,8 +17,10 @@
 #include "screen/screen_state.h"
 #include "screen/window.h"
 #include "sql/sql.h"
+#include "viewer/container_reader.h"
 #include "viewer/disk_location.h"
 #include "viewer/name_checks.h"
+#include "viewer/search_container.h"
 #include "viewer/viewer_state.h"
 
 LocalCacheState local_cache;
@@ -26,15 +30,49 @@ void ResetLocalCache() { local_cache = LocalCacheState{}; }
 namespace {
 
 constexpr size_t kDocPathChars = sizeof qz_doc.doc_path - 1;
+// The longest cache folder: its CACHE.FIL path is one character longer than doc_path holds,
+// so the stream is opened from the whole path and doc_path keeps what fits.
+constexpr size_t kCacheFolderChars = 55;
 constexpr size_t kStreamBufferBytes = 64 * 1024;
 
+// The buffer of the container's stream: one container is open at a time.
+char* DocStreamBuffer() {
+    static std::vector<char> buffer(kStreamBufferBytes);
+    return buffer.data();
+}
+
 struct CachePaths {
-    std::string fil, dir, incoming, dir_incoming;
+    std::string folder, fil, dir, dir_incoming, lock;
 };
 
 CachePaths PathsIn(const std::string& folder) {
-    return {folder + "\\CACHE.FIL", folder + "\\CACHE.DIR", folder + "\\CACHE.NEW", folder + "\\CACHE.DNW"};
+    return {folder, folder + "\\CACHE.FIL", folder + "\\CACHE.DIR", folder + "\\CACHE.DNW", folder + "\\CACHE.LCK"};
 }
+
+// The lock of the cache folder, held by one program at a time from its look into CACHE.DIR
+// until its CACHE.FIL is open: another program's copy is waited for, never read half-made
+// nor replaced under it. The lock is a record lock on CACHE.LCK, so it goes with the program
+// however that ends. A folder where it cannot be made (a missing one) is used without it;
+// the copy then fails with its own message.
+class CacheLock {
+public:
+    explicit CacheLock(const std::string& path) {
+        handle_ = dos_open(path.c_str(), dos_o_rdwr | dos_o_creat | dos_o_binary);
+        if (handle_ >= 0 && dos_lock(handle_, 0, 1, true) != 0) {
+            dos_close(handle_);
+            handle_ = -1;
+        }
+    }
+    ~CacheLock() {
+        if (handle_ >= 0) dos_close(handle_);
+    }
+    CacheLock(const CacheLock&) = delete;
+    CacheLock& operator=(const CacheLock&) = delete;
+    bool held() const { return handle_ >= 0; }
+
+private:
+    int handle_ = -1;
+};
 
 void CloseMountWindow() {
     if (viewer_doc.mount_window > 0) {
@@ -79,12 +117,59 @@ bool CacheHolds(const CachePaths& c, const std::string& source) {
 }
 
 // Free bytes of the drive that holds the cache; a path without a drive is on the current one.
-uint64_t CacheDriveFree(const std::string& fil) {
+// False when the drive is missing or not ready.
+bool CacheDriveFree(const std::string& fil, uint64_t& free) {
     int drive = 0;
     if (fil.size() > 1 && fil[1] == ':') drive = std::toupper(static_cast<unsigned char>(fil[0])) - 64;
     dos_dfree df{};
-    if (drive < 0 || dos_getdfree(drive, &df) != 0) return 0;
-    return uint64_t(df.avail_clusters) * df.sectors_per_cluster * df.bytes_per_sector;
+    if (drive < 0 || dos_getdfree(drive, &df) != 0) return false;
+    free = uint64_t(df.avail_clusters) * df.sectors_per_cluster * df.bytes_per_sector;
+    return true;
+}
+
+// The drive of a cache path as the message names it: the path's own, else the current one.
+std::string CacheDriveName(const std::string& fil) {
+    if (fil.size() > 1 && fil[1] == ':') return std::string(1, char(std::toupper(static_cast<unsigned char>(fil[0])))) + ":";
+    return std::string(1, char('A' + dos_getdrive())) + ":";
+}
+
+// Writes a file's data through to the disk; false with errno.
+bool CommitFile(const std::string& path) {
+    int h = dos_open(path.c_str(), dos_o_rdonly | dos_o_binary);
+    if (h < 0) return false;
+    bool ok = dos_commit(h) == 0;
+    int err = errno;
+    dos_close(h);
+    errno = err;
+    return ok;
+}
+
+// Copies left by programs that ended during their copy; only the holder of the lock
+// removes them, as no other copy can be under way then.
+void RemoveLeftCopies(const CachePaths& c) {
+    std::vector<std::string> names;
+    dos_ffblk f;
+    const std::string pattern = c.folder + "\\CACHE???.NEW";
+    for (int rc = dos_findfirst(pattern.c_str(), &f, dos_a_normal); rc == 0; rc = dos_findnext(&f)) names.push_back(f.name);
+    for (const std::string& n : names) dos_remove((c.folder + "\\" + n).c_str());
+}
+
+// A name of its own for a new copy, created exclusively (CACHE000.NEW, CACHE001.NEW, ...), so
+// that no two copies ever write one file. Empty with errno when none can be made.
+std::string NewCopyName(const CachePaths& c) {
+    for (int n = 0; n < 1000; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "\\CACHE%03d.NEW", n);
+        const std::string path = c.folder + name;
+        int h = dos_open(path.c_str(), dos_o_wronly | dos_o_creat | dos_o_excl | dos_o_binary);
+        if (h >= 0) {
+            dos_close(h);
+            return path;
+        }
+        if (errno != EEXIST) return "";
+    }
+    errno = EEXIST;
+    return "";
 }
 
 // Records the new entry. When that fails the copy is still whole; the next view copies again.
@@ -93,11 +178,13 @@ void WriteCacheDir(const CachePaths& c, const std::string& source) {
     if (!fp) return;
     bool ok = std::fprintf(fp, "%s\n%s\n", source.c_str(), viewer_doc.doc_volume) > 0;
     if (std::fclose(fp) != 0) ok = false;
-    if (!ok || dos_rename(c.dir_incoming.c_str(), c.dir.c_str()) != 0) dos_remove(c.dir_incoming.c_str());
+    if (!ok || !CommitFile(c.dir_incoming) || dos_rename(c.dir_incoming.c_str(), c.dir.c_str()) != 0)
+        dos_remove(c.dir_incoming.c_str());
 }
 
-// Copies the source into the cache; false after a reported failure.
-bool CopyIntoCache(const CachePaths& c, const std::string& source) {
+// Copies the source into the cache; false after a reported failure. The caller holds the
+// cache folder's lock when it could be had.
+bool CopyIntoCache(const CachePaths& c, const std::string& source, bool locked) {
     dos_ffblk found;
     if (dos_findfirst(source.c_str(), &found, dos_a_normal) != 0) {
         SetMsgLine1("%s: File NOT found --> Func(OpenODFile)", source.c_str());
@@ -105,22 +192,35 @@ bool CopyIntoCache(const CachePaths& c, const std::string& source) {
         return false;
     }
     dos_findclose(&found);
-    if (uint64_t(found.size) > CacheDriveFree(c.fil)) {
+    uint64_t free = 0;
+    if (!CacheDriveFree(c.fil, free)) {
+        // The failed calls on that drive raised the critical error; the disk search must not
+        // take it for one of its own drives.
+        service_state.drive_error = 0;
+        SetMsgLine1("QZ_CACHE drive %s is missing or not ready --> Func(OpenODFile)", CacheDriveName(c.fil).c_str());
+        Fail();
+        return false;
+    }
+    if (uint64_t(found.size) > free) {
         SetMsgLine1("%s: File too large to copy --> Func(OpenODFile)", source.c_str());
         Fail();
         return false;
     }
     if (qz_doc.jflag != 0) ShowMountMessage();
+    if (locked) RemoveLeftCopies(c);
+    const std::string incoming = NewCopyName(c);
     auto copy = local_cache.copy_file ? local_cache.copy_file : CopyFile;
-    int err = copy(source.c_str(), c.incoming.c_str());
+    int err = incoming.empty() ? (errno != 0 ? errno : EIO) : copy(source.c_str(), incoming.c_str());
+    // The copy is on the disk before it takes CACHE.FIL's place.
+    if (err == 0 && !CommitFile(incoming)) err = errno != 0 ? errno : EIO;
     if (err == 0) {
         // From here until CACHE.DIR is written again there is no entry: an interruption
         // costs a copy, never a wrong document.
         dos_remove(c.dir.c_str());
-        if (dos_rename(c.incoming.c_str(), c.fil.c_str()) != 0) err = errno != 0 ? errno : EIO;
+        if (dos_rename(incoming.c_str(), c.fil.c_str()) != 0) err = errno != 0 ? errno : EIO;
     }
     if (err != 0) {
-        dos_remove(c.incoming.c_str());
+        if (!incoming.empty()) dos_remove(incoming.c_str());
         SetMsgLine1("QZ_CACHE file %s failed during copy (%d) --> %s", c.fil.c_str(), err, "Func(OpenODFile)");
         Fail();
         return false;
@@ -141,6 +241,9 @@ int16_t IsMultiUser() {
 }
 
 void OpenODFile() {
+    // One container is open at a time (its stream has the one buffer).
+    CloseKeptContainer();
+    CloseDocFile();
     viewer_doc.mount_window = 0;
     // Folder and file come from the document table and the label from the catalogue: each
     // must stay one name on the disk.
@@ -154,15 +257,19 @@ void OpenODFile() {
         return;
     }
 
+    std::string open_path = qz_doc.doc_path;
     if (IsMultiUser() == 0) {
         if (qz_doc.jflag != 0) ShowMountMessage();
+        viewer_doc.doc_fp = dos_fopen(open_path.c_str(), "rb");
     } else {
-        CachePaths c = PathsIn(CacheFolder());
-        if (c.fil.size() > kDocPathChars) {
+        const std::string folder = CacheFolder();
+        CachePaths c = PathsIn(folder);
+        if (folder.size() > kCacheFolderChars) {
             SetMsgLine1("%s: Path too long --> Func(OpenODFile)", c.fil.c_str());
             Fail();
             return;
         }
+        CacheLock lock(c.lock);
         bool hit = false;
         if (CacheHolds(c, source)) {
             // A cache entry whose file has gone is copied again.
@@ -172,17 +279,20 @@ void OpenODFile() {
                 hit = true;
             }
         }
-        if (!hit && !CopyIntoCache(c, source)) return;
-        std::memcpy(qz_doc.doc_path, c.fil.c_str(), c.fil.size() + 1);
+        if (!hit && !CopyIntoCache(c, source, lock.held())) return;
+        open_path = c.fil;
+        c.fil.copy(qz_doc.doc_path, kDocPathChars);
+        qz_doc.doc_path[std::min(c.fil.size(), kDocPathChars)] = '\0';
+        // Opened while the lock is held: no other program's copy can take its place first.
+        viewer_doc.doc_fp = dos_fopen(open_path.c_str(), "rb");
     }
 
-    viewer_doc.doc_fp = dos_fopen(qz_doc.doc_path, "rb");
     if (!viewer_doc.doc_fp) {
         int err = errno;
-        SetMsgLine1("File %s could not be opened (%d) --> %s", qz_doc.doc_path, err, "Func(OpenODFile)");
+        SetMsgLine1("File %s could not be opened (%d) --> %s", open_path.c_str(), err, "Func(OpenODFile)");
         Fail();
         return;
     }
-    std::setvbuf(viewer_doc.doc_fp, nullptr, _IOFBF, kStreamBufferBytes);
+    std::setvbuf(viewer_doc.doc_fp, DocStreamBuffer(), _IOFBF, kStreamBufferBytes);
     CloseMountWindow();
 }

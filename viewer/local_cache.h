@@ -2,9 +2,14 @@
 // folder (QZ_CACHE, else \QZ), and CACHE.DIR, whose first line is the source path of that
 // file and whose second line is the label of the disk it came from.
 //
-// A new copy is made under a temporary name and takes the place of CACHE.FIL only when it
-// is complete; CACHE.DIR is written after that. So an interrupted or failed copy leaves the
-// previous entry whole, and CACHE.DIR never names a file that CACHE.FIL does not hold.
+// Several programs may share the folder. Each holds the folder's lock (a record lock on
+// CACHE.LCK) from its look into CACHE.DIR until its CACHE.FIL is open, so a program waits
+// for another's copy instead of reading it half-made or failing. A new copy is made under a
+// name of its own (CACHEnnn.NEW, created exclusively), written through to the disk, and
+// takes the place of CACHE.FIL only when it is complete; CACHE.DIR is written after that. So
+// an interrupted or failed copy, even a power cut, leaves the previous entry whole or none,
+// and CACHE.DIR never names a file that CACHE.FIL does not hold. A program that has opened
+// CACHE.FIL goes on reading its own copy when another program replaces it.
 #pragma once
 
 #include <cstdint>

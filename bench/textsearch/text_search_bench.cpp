@@ -1,14 +1,20 @@
 // Runs the text search over the hits of QZI01QBE (F6 and the search pass, up to the closing
-// message) over 10,000 hit documents (or the count given) held in four large containers on
-// one optical disk, with a text that no document holds, so that every page of every
-// document is read and compared. The bare work is grep -ciF over the same page text,
-// decoded into one file, in the same run: the search pass, grep and the page work alone are
-// measured in turn over several rounds and the median of each is taken. Printed: both
-// times, the throughput of each in MB/s of page text, and the search's throughput as a
-// ratio of grep's.
+// message) over 2,500, 10,000 and 40,000 hit documents (or the counts given) held in four
+// large containers on one optical disk, with a text that no document holds, so that every
+// page of every document is read and compared; once on a single-user installation and once
+// on a multi-user one (each container copied into the local cache at its first hit). The
+// bare work is grep -ciF over the same page text, decoded into one file.
 //
-// The documents of a container are searched one after another; each is found from where
-// the search of the one before left off, so the container is read about once.
+// The search is measured two ways: headless (the program's own work, in this process) and
+// on a pseudo-terminal through the real terminal display, as a user waits for it (from the
+// Enter that starts the search to the closing message on the terminal). grep, the headless
+// search and the terminal search are measured in turn over several rounds and the median of
+// each is taken. Printed: the times, the throughput of each in MB/s of page text, and the
+// search's throughput as a ratio of grep's (goal: at least 0.5).
+//
+// The documents of a container are searched one after another; the container stays open and
+// each document is found from where the search of the one before left off, so the container
+// is read about once.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +27,8 @@
 #include <vector>
 
 #include "archive_builder.h"
+#include "bench_pty.h"
+#include "term/term.h"
 #include "dos/dos.h"
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
@@ -29,6 +37,8 @@
 #include "front/text_search.h"
 #include "viewer/container_reader.h"
 #include "viewer/hit_text_search.h"
+#include "viewer/local_cache.h"
+#include "screen/copy_file.h"
 #include "viewer/viewer_state.h"
 #include "odt_writer.h"
 #include "pc/pc.h"
@@ -43,6 +53,7 @@ constexpr int kPagesPerDoc = 3;
 constexpr int kLinesPerPage = 40;
 const char* const kText = "NO SUCH TEXT IN HERE";
 constexpr int kRounds = 5;
+const int kDefaultCounts[] = {2500, 10000, 40000};
 
 // Keys for the prompts only: a look at the keyboard finds none, as with a user who types
 // nothing while the search runs.
@@ -66,6 +77,15 @@ private:
 
 double Seconds(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The time the headless search spends copying containers into the local cache.
+double copy_seconds = 0;
+int16_t TimedCopy(const char* source, const char* destination) {
+    auto t0 = std::chrono::steady_clock::now();
+    int16_t rc = CopyFile(source, destination);
+    copy_seconds += Seconds(t0);
+    return rc;
 }
 
 // The lines of one page, different from page to page like a report's.
@@ -205,9 +225,11 @@ double SearchSeconds() {
     keys.push_back(0x3920);  // the no-document message
     PromptKeys display(keys);
     pc_set_display(&display);
+    local_cache.copy_file = TimedCopy;
     auto t0 = std::chrono::steady_clock::now();
     fgl_call_void(SearchHits);
     double s = Seconds(t0);
+    local_cache.copy_file = nullptr;
     pc_set_display(nullptr);
     if (text_search.found_count != 0) {
         std::fprintf(stderr, "bench: %d documents found\n", text_search.found_count);
@@ -216,15 +238,71 @@ double SearchSeconds() {
     return s;
 }
 
+// The program as QZI01QBE has it after the sign-on and the query of every bench document:
+// database open, field headings loaded, the hit table made. False (reported) on failure.
+bool StartProgram(int docs) {
+    QzResetGlobals();
+    if (sql_execute_text(" database tarvello") != 0) {
+        std::fprintf(stderr, "bench: database: %s\n", sql_comm_area.message.c_str());
+        return false;
+    }
+    fgl_char_assign(qz_app.cur_application, 12, "QZI01");
+    qz_app.cur_app_seq = 1;
+    fgl_char_assign(qz_app.pages_compressed, 1, "N");
+    fgl_call_void(LoadFieldHeadings);
+    fgl_char_assign(qz_query.where_clause, 200, "(qzi01.field01 >= 200000)");
+    if (fgl_call<int32_t>(SelectHits) != 1 || qz_query.hit_count != docs) {
+        std::fprintf(stderr, "bench: %d hits, %d wanted\n", qz_query.hit_count, docs);
+        return false;
+    }
+    return true;
+}
+
+// The search pass of F6 on a pseudo-terminal with the real terminal display: the time from
+// the Enter that starts the search to the closing message on the terminal, and the bytes the
+// terminal was sent meanwhile.
+double TerminalSearchSeconds(int docs, size_t& bytes) {
+    sql_close_database();
+    bench_pty pty(25, 80, [docs] {
+        if (!StartProgram(docs)) std::exit(1);
+        term_open("QZI01QBE");
+        fgl_call_void(SearchHits);
+        if (text_search.found_count != 0) std::exit(1);
+    });
+    if (!pty.drain_until("Enter Text String", 120000)) {
+        std::fprintf(stderr, "bench: the search prompt did not come\n");
+        std::exit(1);
+    }
+    pty.type(kText);
+    pty.drain(100);
+    const size_t before = pty.bytes();
+    auto t0 = std::chrono::steady_clock::now();
+    pty.type("\r");
+    if (!pty.drain_until("No document contained", 600000)) {
+        std::fprintf(stderr, "bench: the search did not end\n");
+        std::exit(1);
+    }
+    const double s = Seconds(t0);
+    bytes = pty.bytes() - before;
+    pty.type(" ");
+    const int status = pty.wait();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "bench: the program on the terminal failed (%d)\n", status);
+        std::exit(1);
+    }
+    if (!StartProgram(docs)) std::exit(1);
+    return s;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
-    int docs = argc > 1 ? std::atoi(argv[1]) : 10000;
+// One archive of `docs` documents, its search measured on a single-user and a multi-user
+// installation.
+int RunCount(int docs) {
     if (docs < kContainers) docs = kContainers;
     fs::path archive = fs::temp_directory_path() / ("qz_bench_text_search_" + std::to_string(getpid()));
     fs::remove_all(archive);
@@ -242,50 +320,71 @@ int main(int argc, char** argv) {
     setenv("DBPATH", ".", 1);
     setenv("DBDATE", "MDY2/", 1);
     setenv("QZ_D", "C", 1);
+    setenv("QZ_CACHE", "C:\\QZ", 1);
     dos_init("qz-drives.conf");
     QzResetGlobals();
     if (sql_execute_text(" database tarvello") != 0 || !InsertHits(docs)) return 1;
-    fgl_char_assign(qz_app.cur_application, 12, "QZI01");
-    qz_app.cur_app_seq = 1;
-    fgl_char_assign(qz_app.pages_compressed, 1, "N");
-    fgl_call_void(LoadFieldHeadings);
-    fgl_char_assign(qz_query.where_clause, 200, "(qzi01.field01 >= 200000)");
-    if (fgl_call<int32_t>(SelectHits) != 1 || qz_query.hit_count != docs) {
-        std::fprintf(stderr, "bench: %d hits, %d wanted\n", qz_query.hit_count, docs);
-        return 1;
-    }
-
-    // The machine may be busy with other work: the three are measured in turn, round after
-    // round, and the median of each is taken.
-    std::vector<double> searches, greps, pages_alone;
-    for (int round = 0; round < kRounds; ++round) {
-        greps.push_back(GrepSeconds(archive / "pages.txt"));
-        searches.push_back(SearchSeconds());
-        pages_alone.push_back(PagesAloneSeconds(archive));
-    }
-    const double search = Median(searches), grep = Median(greps), pages = Median(pages_alone);
-    // One container alone, with and without the page starts of the pass.
-    const int one = std::min(docs, 2000);
-    double kept = ContainerSeconds(one, true);
-    double forgotten = ContainerSeconds(one, false);
+    if (!StartProgram(docs)) return 1;
 
     const double mb = double(bytes) / 1e6;
     std::printf("text search over %d documents, %d pages each, in %d containers: %.1f MB of page text\n",
                 docs, kPagesPerDoc, kContainers, mb);
-    std::printf("  medians of %d rounds, each of grep, the search pass and the page work in turn\n", kRounds);
-    std::printf("  search pass  %8.3f s  %8.1f MB/s\n", search, mb / search);
-    std::printf("  grep -ciF    %8.3f s  %8.1f MB/s\n", grep, mb / grep);
-    std::printf("  ratio of the search's throughput to grep's: %.2f (goal: at least 0.50)\n", grep / search);
-    std::printf("  of which the page work alone (pages read and compared, each container opened once):\n");
-    std::printf("               %8.3f s  %8.1f MB/s  ratio to grep %.2f\n", pages, mb / pages, grep / pages);
-    std::printf("  the rest is the open sequence and the queries of each of the %d documents\n", docs);
-    std::printf("the first %d documents of one container, searched one by one:\n",
-                (one + kContainers - 1) / kContainers);
-    std::printf("  page starts kept for the pass     %8.3f s\n", kept);
-    std::printf("  read again from the start of each %8.3f s  (%.1f times as long)\n", forgotten,
-                forgotten / kept);
+    std::printf("  medians of %d rounds, each of grep, the headless search and the search on the terminal in turn\n",
+                kRounds);
+    for (int multiuser = 0; multiuser <= 1; ++multiuser) {
+        const int16_t m = int16_t(multiuser);
+        if (sql_execute_text(" update sys_def set multiuser = ?", {sql_in_smallint(m)}) != 0) return 1;
+        std::vector<double> searches, greps, terminal, copies;
+        size_t terminal_bytes = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            greps.push_back(GrepSeconds(archive / "pages.txt"));
+            copy_seconds = 0;
+            searches.push_back(SearchSeconds());
+            copies.push_back(copy_seconds);
+            terminal.push_back(TerminalSearchSeconds(docs, terminal_bytes));
+        }
+        const double search = Median(searches), grep = Median(greps), term = Median(terminal);
+        std::printf("  %s installation:\n", multiuser ? "multi-user (through the local cache)" : "single-user");
+        std::printf("    grep -ciF         %8.3f s  %8.1f MB/s\n", grep, mb / grep);
+        std::printf("    search, headless  %8.3f s  %8.1f MB/s  ratio to grep %.2f (goal: at least 0.50)\n", search,
+                    mb / search, grep / search);
+        if (multiuser) {
+            const double copy = Median(copies);
+            std::printf("      of which the copies into the cache %.3f s; without them: ratio to grep %.2f\n", copy,
+                        grep / (search - copy));
+        }
+        std::printf("    search, terminal  %8.3f s  %8.1f MB/s  ratio to grep %.2f (goal: at least 0.50), %zu bytes sent\n",
+                    term, mb / term, grep / term, terminal_bytes);
+    }
+    if (sql_execute_text(" update sys_def set multiuser = 0") != 0) return 1;
+
+    // The page work alone, and one container's documents with and without the page starts
+    // of the pass.
+    std::vector<double> pages_alone;
+    for (int round = 0; round < kRounds; ++round) pages_alone.push_back(PagesAloneSeconds(archive));
+    const double pages = Median(pages_alone);
+    std::printf("  the page work alone (pages read and compared line by line, each container opened once):\n");
+    std::printf("                      %8.3f s  %8.1f MB/s\n", pages, mb / pages);
+    const int one = std::min(docs, 2000);
+    double kept = ContainerSeconds(one, true);
+    double forgotten = ContainerSeconds(one, false);
+    std::printf("  the first %d documents of one container, searched one by one:\n", (one + kContainers - 1) / kContainers);
+    std::printf("    page starts kept for the pass     %8.3f s\n", kept);
+    std::printf("    read again from the start of each %8.3f s  (%.1f times as long)\n", forgotten, forgotten / kept);
+    std::fflush(stdout);
     sql_close_database();
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(archive);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+    if (counts.empty()) counts.assign(std::begin(kDefaultCounts), std::end(kDefaultCounts));
+    for (int docs : counts)
+        if (RunCount(docs) != 0) return 1;
     return 0;
 }

@@ -94,6 +94,15 @@ long dos_write(int handle, const void* buf, unsigned long n);
 long dos_lseek(int handle, long offset, int whence);
 int dos_close(int handle);
 
+// Locks the bytes [offset, offset + length) of an open handle against the other programs
+// (INT 21h 5Ch); 0, or -1 with errno EACCES when another program holds them and wait is
+// false. With wait the call waits until they are free. A lock goes with the handle's close
+// and with the end of its program. dos_unlock frees them again.
+int dos_lock(int handle, long offset, long length, bool wait);
+int dos_unlock(int handle, long offset, long length);
+// Writes the file's data through to the disk (INT 21h 68h): 0, or -1 with errno.
+int dos_commit(int handle);
+
 // Makes a unique file name from a template ending in "XXXXXX" (mktemp): the X are
 // replaced in place so that no file of that name exists. Returns the template, or nullptr.
 char* dos_mktemp(char* tmpl);

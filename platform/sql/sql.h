@@ -193,6 +193,15 @@ int32_t sql_close_cursor(const char* name);
 // Closes the database, every cursor and prepared statement. Safe to call when nothing is open.
 void sql_close_database();
 
+// A read snapshot over many statements: from sql_begin_snapshot to sql_end_snapshot every
+// statement reads the database as it was at the start, and none pays for a read transaction
+// of its own. Other programs go on writing meanwhile (their changes are seen after the end).
+// Writes to temporary tables run inside it and are kept at its end; a statement that writes
+// the database file, or BEGIN WORK, ends the snapshot first. Inside a transaction, or with
+// a snapshot already open, sql_begin_snapshot does nothing. Both return 0 or a negative code.
+int32_t sql_begin_snapshot();
+int32_t sql_end_snapshot();
+
 // How long a statement waits for another program's lock before it fails (default 5000 ms).
 void sql_set_busy_timeout(int milliseconds);
 // True when the statement that returned rc failed only because another program held its lock

@@ -58,6 +58,7 @@ struct sql_client_state {
   // table's SERIAL column ...), each prepared once on the connection: every write starts
   // and ends with two of them.
   std::unordered_map<std::string, sqlite3_stmt*> control;
+  bool in_snapshot = false;           // between sql_begin_snapshot and its end
 };
 extern sql_client_state sql_client;
 
@@ -119,6 +120,9 @@ bool sql_is_main_table(const std::string& table);
 
 // BEGIN, COMMIT and ROLLBACK WORK (sql_database.cpp).
 int32_t sql_transaction_statement(sql_statement_kind kind);
+
+// Ends a read snapshot that is open (its changes to temporary tables are kept).
+void sql_end_snapshot_if_open();
 
 // Unit helpers used by sql_as_one_unit.
 int32_t sql_begin_unit(bool writes_main, sql_operation op);

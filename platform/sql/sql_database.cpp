@@ -319,6 +319,7 @@ void sql_close_database() {
   sql_client.control.clear();
   sql_client.checked_tables.clear();
   sql_client.in_work = false;
+  sql_client.in_snapshot = false;
   if (sql_client.db) sqlite3_close_v2(sql_client.db);
   sql_client.db = nullptr;
   sql_client.path.clear();
@@ -411,6 +412,7 @@ int ExecKept(const char* text) {
 int32_t sql_transaction_statement(sql_statement_kind kind) {
   if (kind == SQL_KIND_BEGIN_WORK) {
     if (sql_client.in_work) return sql_set_result(SQL_ERR_IN_TRANSACTION);
+    sql_end_snapshot_if_open();
     // IMMEDIATE for the same reason as a single statement's unit: the transaction reads
     // the newest data and waits for the lock at its start, never failing later on a stale
     // snapshot when it comes to write.
@@ -443,6 +445,9 @@ int32_t sql_begin_unit(bool writes_main, sql_operation op) {
   // waits in the busy handler instead of failing on a stale snapshot. Inside a transaction
   // the lock is held already, and the statement is a savepoint within it.
   if (sql_client.in_work) writes_main = false;
+  // A write to the database file needs the newest data and the write lock: the read
+  // snapshot ends first.
+  if (writes_main) sql_end_snapshot_if_open();
   const char* begin = writes_main ? "BEGIN IMMEDIATE" : "SAVEPOINT qz_unit";
   int rc = ExecKept(begin);
   if (rc != SQLITE_OK) return sql_engine_error(rc, op);
@@ -464,3 +469,35 @@ int32_t sql_end_unit(bool writes_main, bool ok) {
 }
 
 bool sql_locked_out(int32_t rc) { return rc < 0 && sql_comm_area.errd[1] == SQL_ISAM_LOCK_TIMEOUT; }
+
+int32_t sql_begin_snapshot() {
+  if (!sql_client.db) return sql_set_result(SQL_ERR_NOT_SELECTED);
+  // A transaction reads one state of the database already.
+  if (sql_client.in_work || sql_client.in_snapshot || !sqlite3_get_autocommit(sql_client.db))
+    return sql_set_result(SQL_OK);
+  int rc = sqlite3_exec(sql_client.db, "BEGIN DEFERRED", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return sql_engine_error(rc, SQL_OP_READ);
+  // The snapshot is taken by the first read, made here so that it is the state of now.
+  rc = sqlite3_exec(sql_client.db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    int32_t code = sql_engine_error(rc, SQL_OP_READ);
+    if (!sqlite3_get_autocommit(sql_client.db)) sqlite3_exec(sql_client.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return code;
+  }
+  sql_client.in_snapshot = true;
+  return sql_set_result(SQL_OK);
+}
+
+void sql_end_snapshot_if_open() {
+  if (!sql_client.in_snapshot) return;
+  sql_client.in_snapshot = false;
+  if (!sql_client.db || sqlite3_get_autocommit(sql_client.db)) return;
+  // Nothing of the database file was written inside; only temporary tables may have been.
+  if (sqlite3_exec(sql_client.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    sqlite3_exec(sql_client.db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+int32_t sql_end_snapshot() {
+  sql_end_snapshot_if_open();
+  return sql_set_result(SQL_OK);
+}

@@ -116,6 +116,25 @@ TEST_F(DosPath, FileOperationsByDosName) {
     EXPECT_EQ(errno, ENOENT);
 }
 
+// A record lock keeps a second holder out until the first one's handle is closed; a waiting
+// lock gets it then.
+TEST_F(DosPath, RecordLocksAndCommit) {
+    int a = dos_open("C:\\QZ\\L.LCK", dos_o_rdwr | dos_o_creat | dos_o_binary);
+    int b = dos_open("c:\\qz\\l.lck", dos_o_rdwr | dos_o_binary);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_EQ(dos_lock(a, 0, 1, true), 0);
+    EXPECT_EQ(dos_lock(b, 0, 1, false), -1);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(dos_lock(b, 1, 1, false), 0);  // other bytes are free
+    EXPECT_EQ(dos_unlock(b, 1, 1), 0);
+    EXPECT_EQ(dos_commit(a), 0);
+    EXPECT_EQ(dos_close(a), 0);
+    EXPECT_EQ(dos_lock(b, 0, 1, true), 0);
+    EXPECT_EQ(dos_close(b), 0);
+    EXPECT_EQ(dos_commit(-1), -1);
+}
+
 TEST_F(DosPath, HandlesReadAndWriteRawBytes) {
     int h = dos_open("C:\\QZ\\H.BIN", dos_o_wronly | dos_o_creat | dos_o_trunc | dos_o_binary);
     ASSERT_GE(h, 0) << dos_last_error();

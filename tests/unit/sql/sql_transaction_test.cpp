@@ -92,3 +92,51 @@ TEST_F(SqlTransaction, LookAndWriteAreOneStepForOtherPrograms) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another program's connection, writing while the snapshot is open.
+void OtherProgramInserts(const std::filesystem::path& db_path, int seq) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db_path.c_str(), &other), SQLITE_OK);
+  sqlite3_busy_timeout(other, 5000);
+  std::string sql = "INSERT INTO head (note_seq, label) VALUES (" + std::to_string(seq) + ", 'X')";
+  EXPECT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+  sqlite3_close(other);
+}
+
+TEST_F(SqlTransaction, ASnapshotReadsOneStateAndEndsBeforeAWrite) {
+  Open(kSchema);
+  Exec(" insert into head values ( 0 , \"A\" )");
+  ASSERT_EQ(sql_begin_snapshot(), 0) << sql_comm_area.message;
+  EXPECT_EQ(sql_begin_snapshot(), 0);  // one already open: nothing more
+  OtherProgramInserts(dir / "tarvello.db", 100);
+  EXPECT_EQ(Count("head"), 1);  // the state at the start
+  // Temporary tables are written inside it and kept.
+  Exec(" select * from head into temp marks");
+  Exec(" update marks set label = \"HIT\"");
+  EXPECT_EQ(Count("marks"), 1);
+  EXPECT_EQ(Count("head"), 1);
+  ASSERT_EQ(sql_end_snapshot(), 0);
+  EXPECT_EQ(Count("head"), 2);
+  EXPECT_EQ(Count("marks"), 1);
+
+  // A write to the database file ends the snapshot first: it sees and keeps the newest rows.
+  ASSERT_EQ(sql_begin_snapshot(), 0);
+  OtherProgramInserts(dir / "tarvello.db", 200);
+  EXPECT_EQ(Count("head"), 2);
+  Exec(" insert into head values ( 0 , \"D\" )");
+  EXPECT_EQ(Count("head"), 4);
+  EXPECT_EQ(sql_end_snapshot(), 0);
+  EXPECT_EQ(Count("head"), 4);
+  // So does BEGIN WORK; inside a transaction a snapshot changes nothing.
+  ASSERT_EQ(sql_begin_snapshot(), 0);
+  Exec(" begin work");
+  EXPECT_EQ(sql_begin_snapshot(), 0);
+  Exec(" insert into head values ( 0 , \"E\" )");
+  EXPECT_EQ(sql_end_snapshot(), 0);
+  Exec(" commit work");
+  EXPECT_EQ(Count("head"), 5);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 // from the container's start finds.
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "unit/hitlist/hit_list_fixture.h"
 #include "viewer/container_reader.h"
 #include "viewer/hit_text_search.h"
+#include "viewer/search_container.h"
+#include "viewer/local_cache.h"
+#include "screen/copy_file.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -220,6 +224,179 @@ TEST_F(SearchDocumentTest, OddHeadersFindWhatASearchFromTheStartFinds) {
         for (int16_t r : fresh) found += r == 1;
         EXPECT_GE(found, 4) << o.what;
     }
+}
+
+// Writes a file in one step, as a program that renames a finished copy into place does.
+void WriteFileAt(const std::string& path, const std::string& bytes) {
+    const std::string part = path + ".part";
+    std::FILE* f = std::fopen(part.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    std::filesystem::rename(part, path);
+}
+
+// Keys for the messages of refused pages, none while pages are searched.
+class MessageKeys : public pc_display {
+public:
+    uint16_t wait_key() override {
+        ++messages;
+        return kSpace;
+    }
+    bool peek_key(uint16_t*) override { return false; }
+    void sleep_ms(int) override {}
+    int messages = 0;
+};
+
+// Random container bytes: header lines (some that the page reader splits otherwise), plain
+// and compressed pages, long lines, bytes 0, form feeds inside lines, pages of 97 to 100
+// stored lines, a last page with or without its form feed.
+std::string RandomContainer(std::mt19937& rng, bool compressed, int& pages) {
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    const char* words[] = {"needle", "NEEDLE", "Needle two", "hay", "stack", "TOTAL", "x", "|"};
+    auto line = [&](bool long_page) {
+        std::string l;
+        const int kind = pick(20);
+        if (kind == 0) l = std::string(150 + size_t(pick(30)), 'L') + words[pick(8)];
+        else
+            for (int w = pick(6); w >= 0; --w) l += std::string(size_t(pick(3) ? 1 : pick(40)), ' ') + words[pick(8)];
+        if (kind == 1) l.insert(size_t(pick(int(l.size()) + 1)), 1, '\0');
+        if (kind == 2 && !long_page) l += "\f TRAILER needle";
+        if (!compressed) return l + "\r\n";
+        std::string out;
+        for (size_t i = 0; i < l.size();) {
+            size_t j = i;
+            while (j < l.size() && l[j] == ' ') ++j;
+            if (j - i >= 2 && pick(3)) {
+                out += '\0';
+                out += char(pick(4) == 0 ? pick(256) : int(j - i));
+                i = j;
+            } else if (l[i] == '\0') {
+                out += std::string("\0\x03", 2);
+                ++i;
+            } else {
+                out += l[i++];
+            }
+        }
+        return out + "\r\n";
+    };
+    std::string bytes;
+    pages = 0;
+    for (int d = pick(5) + 1; d > 0; --d) {
+        if (pick(2)) {
+            bytes += "QZI01|1|7|Q|19920101\r\n";
+            const int follower = pick(6);
+            bytes += follower == 0 ? std::string("LOADED \f HERE\r\n")
+                     : follower == 1 ? std::string(170, 'F') + "\r\n"
+                                     : std::string("LOADED 1992 needle\r\n");
+        }
+        for (int p = pick(4) + 1; p > 0; --p, ++pages) {
+            const int shape = pick(8);
+            const int lines = shape < 2 ? 96 + pick(5) : 1 + pick(8);
+            for (int i = 1; i < lines; ++i) bytes += line(lines > 90);
+            bytes += "\f\r\n";
+        }
+    }
+    if (pick(2)) bytes += line(false);  // a last page without its form feed
+    return bytes;
+}
+
+// The search in blocks within one pass, with the page starts remembered from the other hits
+// of each container, finds exactly what the line-by-line search finds reading each document
+// from its container's start, and shows the same messages.
+TEST_F(SearchDocumentTest, BlockSearchInAPassFindsWhatReadingFromTheStartFinds) {
+    std::filesystem::create_directories(*dir_ + "/d/RND");
+    std::mt19937 rng(20270101);
+    MessageKeys keys;
+    pc_set_display(&keys);
+    int found = 0, refused = 0;
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        const bool compressed = round % 3 == 1;
+        int pages = 0;
+        const std::string bytes = RandomContainer(rng, compressed, pages);
+        std::FILE* f = std::fopen((*dir_ + "/d/RND/RND.ODT").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        // Documents in disk order: every page start and a few past the end, of 0 to 5 pages.
+        std::vector<std::pair<int, int>> docs;
+        for (int offset = 1; offset <= pages + 2; ++offset)
+            if (rng() % 3 != 0) docs.push_back({offset, int(rng() % 6)});
+        const char* texts[] = {"needle", "needle two", "  needle", "total", "trailer needle", "fff", "   "};
+        const char* text = texts[rng() % 7];
+        auto search = [&](const std::pair<int, int>& d) {
+            fgl_char_assign(qz_doc.doc_label, 11, "ARCH0001VOL");
+            fgl_char_assign(qz_doc.doc_path, 64, "\\RND\\RND");
+            qz_doc.doc_offset = int16_t(d.first);
+            qz_doc.doc_pages = int16_t(d.second);
+            fgl_char_assign(qz_doc.jukebox_drive, 1, "0");
+            qz_doc.jflag = 0;
+            fgl_char_assign(qz_app.pages_compressed, 1, compressed ? "Y" : "N");
+            return Search(text);
+        };
+        std::vector<int16_t> alone, pass;
+        hit_search.block_search = false;
+        keys.messages = 0;
+        for (const auto& d : docs) {
+            StartTextSearchPass();
+            alone.push_back(search(d));
+        }
+        const int alone_messages = keys.messages;
+        hit_search.block_search = true;
+        keys.messages = 0;
+        StartTextSearchPass();
+        for (const auto& d : docs) pass.push_back(search(d));
+        EndTextSearchPass();
+        EXPECT_EQ(pass, alone) << text;
+        EXPECT_EQ(keys.messages, alone_messages) << text;
+        for (int16_t r : alone) found += r == 1;
+        refused += alone_messages > 0;
+    }
+    pc_set_display(nullptr);
+    hit_search.block_search = true;
+    // The rounds found documents and refused pages.
+    EXPECT_GT(found, 30);
+    EXPECT_GT(refused, 5);
+}
+
+int cache_copies = 0;
+int16_t CountedCopy(const char* source, const char* destination) {
+    ++cache_copies;
+    return CopyFile(source, destination);
+}
+
+// On a multi-user installation the pass copies a container into the cache once for the run
+// of hits that share it, and goes on reading its own copy when another program puts another
+// document in CACHE.FIL meanwhile.
+TEST_F(SearchDocumentTest, AMultiUserPassCopiesEachRunOfAContainerOnce) {
+    ASSERT_EQ(sql_execute_text(" update sys_def set multiuser = 1"), 0);
+    setenv("QZ_CACHE", "C:\\QZ", 1);
+    local_cache.copy_file = CountedCopy;
+    cache_copies = 0;
+    std::vector<const fx_container*> two;
+    for (const fx_container& c : fx_archive_data().containers)
+        if (c.host_dir == "d" && c.docs.size() >= 2 && fx_app_compressed(c.app) == false && two.size() < 2)
+            two.push_back(&c);
+    ASSERT_EQ(two.size(), 2u);
+    auto search_all = [&](const fx_container& c, bool replace_between) {
+        int offset = 1;
+        for (const fx_doc& d : c.docs) {
+            SetDocument(c, offset, d);
+            EXPECT_EQ(Search("document date " + d.od_date), 1) << c.od_file << " at " << offset;
+            offset += d.pages;
+            // Another program's copy takes CACHE.FIL's place.
+            if (replace_between) WriteFileAt(*dir_ + "/c/QZ/CACHE.FIL", "another document\f\n");
+        }
+    };
+    search_all(*two[0], true);
+    search_all(*two[1], false);
+    search_all(*two[0], false);
+    EndTextSearchPass();
+    EXPECT_EQ(cache_copies, 3);
+    local_cache.copy_file = nullptr;
+    ASSERT_EQ(sql_execute_text(" update sys_def set multiuser = 0"), 0);
+    unsetenv("QZ_CACHE");
 }
 
 TEST_F(SearchDocumentTest, AnAbsentDiskAsksWhetherToStopSkipOrGoOn) {

@@ -9,11 +9,13 @@
 #include "screen/copy_file.h"
 #include "front/qzglobal.h"
 #include "screen/service_state.h"
+#include "sql/sql.h"
 #include "viewer/container_reader.h"
 #include "viewer/disk_location.h"
 #include "viewer/local_cache.h"
 #include "viewer/viewer_state.h"
 #include "viewer_fixture.h"
+#include "unit/child_processes.h"
 
 namespace fs = std::filesystem;
 
@@ -173,30 +175,92 @@ TEST_F(LocalCacheTest, FailuresOfTheCopy) {
          "D:\\REPORT\\NONE.ODT: File NOT found --> Func(OpenODFile)"},
         {"a cache folder that does not exist", "C:\\NOCACHE", "\\REPORT\\JAN92.ODT",
          "QZ_CACHE file C:\\NOCACHE\\CACHE.FIL failed during copy (2) --> Func(OpenODFile)"},
+        {"a cache drive that the drive table lacks", "Z:\\NOPE", "\\REPORT\\JAN92.ODT",
+         "QZ_CACHE drive Z: is missing or not ready --> Func(OpenODFile)"},
+        {"a cache drive that is not ready", "Y:\\QZ", "\\REPORT\\JAN92.ODT",
+         "QZ_CACHE drive Y: is missing or not ready --> Func(OpenODFile)"},
     };
+    UseDriveTable("Y: y-without-its-disk\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         setenv("QZ_CACHE", c.cache, 1);
         EXPECT_FALSE(View("ARCH0001VOL", c.path));
         EXPECT_EQ(std::string(service_state.msg_line1), c.message);
         EXPECT_EQ(viewer_doc.doc_fp, nullptr);
+        EXPECT_EQ(service_state.drive_error, 0);
     }
 }
 
-TEST_F(LocalCacheTest, CachePathLongerThanTheDocumentPathIsRefused) {
-    // 55 characters of folder: CACHE.FIL's path would not fit the document path; a longer
-    // one also makes a message of more than 100 characters, which is cut.
-    for (size_t n : {55u, 95u}) {
+TEST_F(LocalCacheTest, CacheFoldersOfUpTo55CharactersWork) {
+    // 55 characters: the stream opens the whole CACHE.FIL path; doc_path keeps what fits.
+    const std::string folder = "C:\\" + std::string(52, 'Q');
+    fs::create_directories(Path("c/" + std::string(52, 'Q')));
+    setenv("QZ_CACHE", folder.c_str(), 1);
+    ASSERT_TRUE(View("ARCH0001VOL", "\\REPORT\\JAN92.ODT"));
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(std::string(qz_doc.doc_path), (folder + "\\CACHE.FIL").substr(0, 64));
+    EXPECT_EQ(ReadFile("c/" + std::string(52, 'Q') + "/CACHE.FIL"), ReadFile("d/REPORT/JAN92.ODT"));
+    ASSERT_TRUE(View("ARCH0001VOL", "\\REPORT\\JAN92.ODT"));
+    EXPECT_EQ(copies, 1);
+
+    // A longer one is refused; one that makes a message of more than 100 characters is cut.
+    for (size_t n : {56u, 95u}) {
         SCOPED_TRACE(n);
-        std::string folder = "C:\\" + std::string(n - 3, 'Q');
-        setenv("QZ_CACHE", folder.c_str(), 1);
+        std::string longer = "C:\\" + std::string(n - 3, 'Q');
+        setenv("QZ_CACHE", longer.c_str(), 1);
         size_t shots = display.screens.size();
         EXPECT_FALSE(View("ARCH0001VOL", "\\REPORT\\JAN92.ODT"));
-        std::string expected = folder + "\\CACHE.FIL: Path too long --> Func(OpenODFile)";
+        std::string expected = longer + "\\CACHE.FIL: Path too long --> Func(OpenODFile)";
         EXPECT_EQ(std::string(service_state.msg_line1), expected.substr(0, 100));
         EXPECT_EQ(display.screens.size(), shots + 1);
-        EXPECT_EQ(copies, 0);
+        EXPECT_EQ(copies, 1);
     }
+}
+
+// Two programs view two large documents through the one cache at the same moment, round
+// after round, with the real copy: each copy is made under a name of its own while the other
+// program waits at the cache folder's lock, so each program reads its own document, whole,
+// and never gets an error.
+TEST_F(LocalCacheTest, TwoProgramsAtOnceEachReadTheirOwnDocument) {
+    local_cache.copy_file = nullptr;
+    const size_t kBytes = 6 << 20;
+    for (char which : {'A', 'B'}) {
+        std::string bytes;
+        bytes.reserve(kBytes + 100);
+        bytes += std::string("FIRST LINE OF ") + which + "\r\n";
+        while (bytes.size() < kBytes) bytes += std::string(77, which) + "\r\n";
+        bytes += std::string("LAST LINE OF ") + which + "\r\n";
+        WriteFile(std::string("d/BIG/") + which + ".ODT", bytes);
+    }
+    sql_close_database();
+    auto program = [&](int id) {
+        if (sql_execute_text(" database tarvello") != 0) return 10;
+        const char which = id == 1 ? 'A' : 'B';
+        const std::string path = std::string("\\BIG\\") + which + ".ODT";
+        const std::string want = ReadFile(std::string("d/BIG/") + which + ".ODT");
+        for (int round = 0; round < 12; ++round) {
+            SetDocument("ARCH0001VOL", path.c_str(), 1, 1);
+            service_state.abort_flag = 0;
+            display.keys.push_back(Ascii(' '));
+            CheckOpticalDisk();
+            OpenODFile();
+            if (!viewer_doc.doc_fp || service_state.abort_flag) return 20 + round;
+            std::string got(want.size() + 1, '\0');
+            got.resize(std::fread(got.data(), 1, got.size(), viewer_doc.doc_fp));
+            CloseDocFile();
+            if (got != want) return 50 + round;
+        }
+        return 0;
+    };
+    RunInProcesses({1, 2}, program);
+    ASSERT_EQ(sql_execute_text(" database tarvello"), 0);
+    // Whatever came last, the entry names the file the cache holds, and no copy is left.
+    const std::string dir = CacheDir();
+    ASSERT_FALSE(dir.empty());
+    const char which = dir.find("\\BIG\\A.ODT") != std::string::npos ? 'A' : 'B';
+    EXPECT_EQ(CacheFil(), ReadFile(std::string("d/BIG/") + which + ".ODT"));
+    for (const auto& e : fs::directory_iterator(Path("c/QZ")))
+        EXPECT_NE(e.path().extension(), ".NEW") << e.path();
 }
 
 }  // namespace

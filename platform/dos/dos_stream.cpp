@@ -26,7 +26,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -372,10 +371,7 @@ FILE* open_device(const std::string& name, const open_mode& m) {
         dos_set_host_error(name + ": cannot open " + dev.target + " (" + dev.origin + ")");
         return nullptr;
     }
-    int locked;
-    do locked = flock(fileno(raw), LOCK_EX);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) {
+    if (dos_lock(fileno(raw), 0, 0, true) != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) {
         // A device that takes no lock (a character device) prints without one.
         int e = errno;
         fclose(raw);

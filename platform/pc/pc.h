@@ -146,6 +146,9 @@ public:
     virtual bool peek_key(uint16_t* key) = 0;
     // Video memory changed during work; draw again when enough time has passed.
     virtual void changed() {}
+    // The BIOS teletype was given the bell character (7): sound it. The picture does not
+    // change.
+    virtual void bell() {}
     // The program pauses for ms milliseconds (the display draws first).
     virtual void sleep_ms(int ms) = 0;
     // An external program takes the terminal, and gives it back.

@@ -129,7 +129,9 @@ void teletype(uint8_t ch, int page) {
         }
     };
     switch (ch) {
-    case 7: break;  // the bell: no picture to change
+    case 7:  // the bell: the picture does not change, the display sounds it
+        if (pc_m.display) pc_m.display->bell();
+        break;
     case 8: if (cur.col > 0) --cur.col; break;
     case 10: line_feed(); break;
     case 13: cur.col = 0; break;

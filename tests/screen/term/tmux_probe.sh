@@ -9,10 +9,13 @@
 # a printable character. A terminal too small, or a TERM unset or unknown, ends the
 # program at start with status 2 and a message that fits 80 columns.
 #
-#   tmux_probe.sh <term_probe> <curfix>
+# The demo script finds a terminal too small before it builds or wipes anything.
+#
+#   tmux_probe.sh <term_probe> <curfix> <demo.sh>
 set -uo pipefail
 prog=$1
 curfix=$2
+demo=$3
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/qztmux.XXXXXX")
 sock="qzprobe$$"
@@ -217,4 +220,18 @@ done <<'CASES'
 25|TERM=qz-no-such-terminal|term_probe: the terminal type "qz-no-such-terminal" that TERM names is not known here.
 25|-u TERM|term_probe: TERM is not set.
 CASES
+
+# The demo in a copy whose build step only leaves a mark: at 80 x 24 it stops first.
+mkdir -p "$work/demo/scripts"
+cp "$demo" "$work/demo/demo.sh"
+printf '#!/usr/bin/env bash\ntouch "%s/demo/built"\nexit 1\n' "$work" > "$work/demo/scripts/install-deps.sh"
+chmod +x "$work/demo/scripts/install-deps.sh"
+session=demo
+tm new-session -d -s demo -x 80 -y 24 \
+  "bash '$work/demo/demo.sh' 2> '$work/err_demo'; echo \$? > '$work/status_demo'; sleep 30" || fail "tmux did not start"
+for _ in $(seq 100); do [ -s "$work/status_demo" ] && break; sleep 0.1; done
+[ "$(cat "$work/status_demo" 2>/dev/null)" = 2 ] || fail "demo.sh at 80 x 24: exit status $(cat "$work/status_demo" 2>/dev/null)"
+[ -e "$work/demo/built" ] && fail "demo.sh went on to build in a terminal too small"
+grep -qF "the terminal has 24 rows of 80 columns" "$work/err_demo" || fail "demo.sh at 80 x 24 said: $(cat "$work/err_demo")"
+awk 'length > 80 { exit 1 }' "$work/err_demo" || fail "demo.sh's message is wider than 80 columns"
 echo "ok"

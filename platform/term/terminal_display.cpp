@@ -3,6 +3,7 @@
 #include "term/cp437.h"
 #include "term/key_decode.h"
 #include "term/line_drawing.h"
+#include "term/term_output.h"
 
 #include <algorithm>
 #include <cctype>
@@ -162,11 +163,21 @@ void term_terminal_display::open() {
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    if (has_colors()) {
+    // Keys are read by this display, not by curses: a redraw must not look at the input
+    // between lines (a poll each line, and the output flushed in pieces whenever a key
+    // waits), which costs more than the redraw itself.
+    typeahead(-1);
+    has_colours_ = has_colors();
+    if (has_colours_) {
         start_color();
         wide_colours_ = COLORS >= 16 && COLOR_PAIRS > 256;
     }
     choose_glyphs();
+    out_.open();
+    // The first refresh takes the terminal's alternate screen and clears it; from then on
+    // the screen is drawn through out_.
+    clearok(curscr, TRUE);
+    refresh();
     const char* ss = tigetstr(const_cast<char*>("Ss"));
     // tmux takes the cursor-style control from its panes whatever TERM says inside
     // (its default TERM, "screen", does not list it) and passes it on to the outer terminal.
@@ -198,6 +209,7 @@ bool term_terminal_display::check_size(int rows, int cols) {
     // stopping now would lose the user's work, so the notice stands in for the screen
     // until the window is large enough; keys go on reaching the program meanwhile.
     erase();
+    clearok(curscr, TRUE);  // the terminal shows cells curses did not write
     shown_.clear();
     attrset(A_NORMAL);
     // However narrow the window, the whole notice shows: it is broken into lines.
@@ -206,6 +218,7 @@ bool term_terminal_display::check_size(int rows, int cols) {
     curs_set(0);
     size_ok_ = false;
     refresh();
+    out_.forget_attributes();
     return false;
 }
 
@@ -229,12 +242,18 @@ void term_terminal_display::choose_glyphs() {
         std::mbstate_t state{};
         if (std::wcrtomb(bytes, wc, &state) == static_cast<size_t>(-1)) glyph_[code] = plain_glyph(uint8_t(code));
     }
+    for (int code = 0; code < 256; ++code) {
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        size_t n = std::wcrtomb(bytes, glyph_[code], &state);
+        glyph_bytes_[code] = n == static_cast<size_t>(-1) ? std::string("?") : std::string(bytes, n);
+    }
 }
 
 short term_terminal_display::colour_pair(uint8_t attr, unsigned* extra) {
     int fg = attr & 0x0F, bg = (attr >> 4) & 0x0F;  // bit 7 shows as a bright background
     *extra = 0;
-    if (!has_colors()) {
+    if (!has_colours_) {
         if (bg & 7) *extra |= A_REVERSE;
         if (fg & 8) *extra |= A_BOLD;
         return 0;
@@ -294,18 +313,26 @@ void term_terminal_display::draw() {
         drawn_generation_ = pc_generation();
         return;
     }
-    if (!size_ok_) clearok(curscr, TRUE);
     size_ok_ = true;
     const size_t cells = size_t(v.rows) * size_t(v.cols);
     if (shown_.size() != cells || shown_rows_ != v.rows) {
         // Another text mode, or a terminal drawn over: every cell is written again, and
         // what a larger mode showed beyond the new screen is cleared away.
-        erase();
+        out_.blank_screen();
         shown_.assign(cells, kNothingShown);
         shown_rows_ = v.rows;
     }
-    // Only the cells that differ from what the terminal was last given are handed to
-    // curses: a page flip changes a part of the screen, and the rest costs nothing.
+    // Only the cells that differ from what the terminal was last given are written: a page
+    // flip changes a part of the screen, and the rest costs nothing.
+    int at_row = -1, at_col = -1;  // where the terminal's cursor stands after the last cell
+    int at_attr = -1;               // the attribute byte of the last cell written
+    auto put = [&](uint8_t ch, uint8_t attr) {
+        unsigned extra = 0;
+        short pair = colour_pair(attr, &extra);
+        out_.attributes(extra | glyph_attrs_[ch], pair);
+        out_.text(glyph_bytes_[ch]);
+        at_attr = attr;
+    };
     for (int r = 0; r < v.rows; ++r) {
         const uint8_t* row = v.cells + size_t(r) * v.cols * 2;
         uint32_t* seen = shown_.data() + size_t(r) * v.cols;
@@ -314,17 +341,32 @@ void term_terminal_display::draw() {
             uint8_t attr = v.video_enabled ? row[c * 2 + 1] : 0;
             uint32_t cell = uint32_t(ch) | uint32_t(attr) << 8;
             if (seen[c] == cell) continue;
+            if (r == LINES - 1 && c == COLS - 1 && out_.last_cell_scrolls()) continue;
             seen[c] = cell;
-            unsigned extra = 0;
-            short pair = colour_pair(attr, &extra);
-            wchar_t wc[2] = {glyph_[ch], 0};
-            cchar_t cc;
-            setcchar(&cc, wc, attr_t(extra | glyph_attrs_[ch]), pair, nullptr);
-            mvadd_wch(r, c, &cc);
+            if (r != at_row || c != at_col) {
+                // A short run of unchanged cells in the attribute in use is written again:
+                // fewer bytes than the jump over it.
+                bool refill = r == at_row && c > at_col && c - at_col <= kRefillCells;
+                for (int k = at_col; refill && k < c; ++k)
+                    refill = (seen[k] >> 8) == uint32_t(at_attr) && glyph_attrs_[seen[k] & 0xFF] == 0;
+                if (refill) {
+                    for (int k = at_col; k < c; ++k) put(uint8_t(seen[k]), uint8_t(seen[k] >> 8));
+                } else {
+                    out_.go_to(r, c);
+                }
+            }
+            put(ch, attr);
+            at_row = r;
+            at_col = c + 1;
+            if (at_col >= COLS) at_row = -1;  // a cell in the last column leaves the cursor unknown
         }
     }
-    if (v.cursor_row < v.rows && v.cursor_col < v.cols) move(v.cursor_row, v.cursor_col);
-    refresh();
+    out_.flush();
+    // Curses places the cursor, so that it knows where it stands.
+    if (v.cursor_row < v.rows && v.cursor_col < v.cols) {
+        mvcur(-1, -1, v.cursor_row, v.cursor_col);
+        move(v.cursor_row, v.cursor_col);
+    }
     apply_cursor_shape(v);
     drawn_once_ = true;
     drawn_generation_ = pc_generation();
@@ -447,6 +489,8 @@ void term_terminal_display::resume() {
     reset_prog_mode();
     clearok(curscr, TRUE);
     refresh();
+    out_.forget_attributes();
+    shown_.clear();  // the external program wrote over the screen
     draw();
 }
 

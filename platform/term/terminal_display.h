@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pc/pc.h"
+#include "term/term_output.h"
 
 #include <cstdint>
 #include <deque>
@@ -54,6 +55,8 @@ private:
     void fill_keys(bool block);
 
     static constexpr uint32_t kNothingShown = 0xFFFFFFFF;
+    // Unchanged cells between two changed ones that are written again rather than jumped.
+    static constexpr int kRefillCells = 6;
 
     std::string name_;
     bool keep_cursor_shape_ = false;
@@ -67,12 +70,15 @@ private:
     long long last_poll_us_ = -1000000;
     // What the terminal was last given: character | attribute << 8 a cell, row-major.
     std::vector<uint32_t> shown_;
+    term_output out_;
     int shown_rows_ = 0;
     int cursor_style_ = -1;  // last DECSCUSR style sent; -1 none yet
     bool has_cursor_style_ = false;
+    bool has_colours_ = false;
     bool wide_colours_ = false;
     unsigned char pairs_made_[256 / 8 + 1] = {};
     wchar_t glyph_[256] = {};
+    std::string glyph_bytes_[256];  // glyph_ as the terminal is sent it
     unsigned glyph_attrs_[256] = {};  // A_ALTCHARSET for a line-drawing character
     std::string in_;
     std::deque<uint16_t> keys_;

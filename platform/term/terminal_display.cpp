@@ -48,6 +48,14 @@ long long now_us() {
 
 long long now_ms() { return now_us() / 1000; }
 
+// The same clock read at the resolution of the system's tick, at a fraction of the cost:
+// enough to bound the redraws, which run at 50 ms, not for the millisecond of a poll.
+long long now_coarse_us() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
+}
+
 // What a cell of a line-drawing character looks like in plain text, where the terminal's
 // line-drawing set cannot be used (the last screen written out when the program ends).
 char plain_line_drawing(char key) {
@@ -456,7 +464,10 @@ bool term_terminal_display::peek_key(uint16_t* key) {
     return true;
 }
 
-void term_terminal_display::changed() { draw_if_due(now_us()); }
+void term_terminal_display::changed() {
+    if (pc_generation() == drawn_generation_) return;
+    draw_if_due(now_coarse_us());
+}
 
 void term_terminal_display::bell() {
     if (!open_ || suspended_) return;

@@ -498,6 +498,7 @@ void term_terminal_display::resume() {
     if (!open_ || !suspended_) return;
     suspended_ = false;
     reset_prog_mode();
+    erase();  // curses' own picture may still hold an old notice
     clearok(curscr, TRUE);
     refresh();
     out_.forget_attributes();

@@ -3,7 +3,9 @@
 // of every key it reads until it reads "q". A few keys act on the PC as the system's
 // programs do: "w" switches to the site's wide mode (QZ_VGA) and writes at its far
 // corner, "n" goes back to the normal mode and draws the picture again, "b" sends the
-// bell character to the BIOS teletype, and "k" ends the probe by a signal.
+// bell character to the BIOS teletype, "k" ends the probe by a signal, and "l" works
+// like a long search: it counts on the screen and looks at the keyboard after each step
+// until Esc stops it.
 #include "pc/pc.h"
 #include "term/term.h"
 
@@ -59,6 +61,14 @@ int main(int, char** argv) {
             pc_int10_call(0x0E07);
         } else if (c == 'k') {
             std::raise(SIGTERM);
+        } else if (c == 'l') {
+            for (unsigned long step = 0;; ++step) {
+                char count[40];
+                std::snprintf(count, sizeof count, "WORK %lu", step / 100000);
+                put(10, 2, count, 0x07);
+                if (pc_key_waiting() && (pc_key_wait() & 0xFF) == 27) break;
+            }
+            put(10, 2, "STOPPED              ", 0x07);
         }
         char line[40];
         std::snprintf(line, sizeof line, "KEY %04X   ", k);

@@ -148,6 +148,13 @@ wait_for "KEY 3062" || fail "b was not decoded"
 sleep 0.2
 tail -c +$((before + 1)) "$work/output" | grep -q $'\a' || fail "the bell did not reach the terminal"
 
+# Work that looks at the keyboard after every step shows its progress meanwhile, and Esc
+# stops it.
+tm send-keys -t probe l
+wait_for "WORK 1" || fail "the screen did not follow the work"
+tm send-keys -t probe Escape
+wait_for "STOPPED" || fail "Esc did not stop the work"
+
 # The wide mode in a window large enough for it, then back: nothing of the wide screen
 # stays beyond the normal one.
 tm resize-window -t probe -x 132 -y 43

@@ -25,7 +25,7 @@ const char* capability(const char* name) {
 
 }  // namespace
 
-void term_output::open() {
+bool term_output::open() {
     cup_ = capability("cup");
     // The ANSI form that nearly every terminal has is written without the general
     // formatter, which costs more than the rest of a redraw.
@@ -33,6 +33,7 @@ void term_output::open() {
     clear_ = capability("clear");
     last_cell_scrolls_ = tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
     known_ = false;
+    return cup_ != nullptr;
 }
 
 void term_output::blank_screen() {

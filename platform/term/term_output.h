@@ -9,8 +9,9 @@
 
 class term_output {
 public:
-    // Reads the control strings of the terminal curses has opened.
-    void open();
+    // Reads the control strings of the terminal curses has opened; false when the terminal
+    // cannot place its cursor.
+    bool open();
     void blank_screen();
     void go_to(int row, int col);
     // The attributes (curses A_ attributes, A_ALTCHARSET among them) and colour pair of

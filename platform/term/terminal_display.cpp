@@ -160,11 +160,18 @@ void term_terminal_display::open() {
     if (!type || !*type)
         config_error("TERM is not set. Set it to the type of this terminal (for example xterm-256color) "
                      "and start the program again.");
+    std::string shown;
+    for (const char* p = type; *p && shown.size() < 40; ++p) shown += std::isprint((unsigned char)*p) ? *p : '?';
     if (!newterm(nullptr, stdout, stdin)) {
-        std::string shown;
-        for (const char* p = type; *p && shown.size() < 40; ++p) shown += std::isprint((unsigned char)*p) ? *p : '?';
         config_error("the terminal type \"" + shown + "\" that TERM names is not known here. Set TERM to the "
                      "type of this terminal (for example xterm-256color) and start the program again.");
+    }
+    if (!out_.open()) {
+        // A terminal that cannot place its cursor cannot show a screen of this kind.
+        endwin();
+        config_error("the terminal type \"" + shown + "\" that TERM names cannot place the cursor. "
+                     "Set TERM to the type of this terminal (for example xterm-256color) and start the "
+                     "program again.");
     }
     open_ = true;
     raw();  // Ctrl-C, Ctrl-S and the like arrive as keys
@@ -181,7 +188,6 @@ void term_terminal_display::open() {
         wide_colours_ = COLORS >= 16 && COLOR_PAIRS > 256;
     }
     choose_glyphs();
-    out_.open();
     // The first refresh takes the terminal's alternate screen and clears it; from then on
     // the screen is drawn through out_.
     clearok(curscr, TRUE);

@@ -209,7 +209,8 @@ for _ in $(seq 100); do [ -s "$work/status_curfix" ] && break; sleep 0.1; done
 sleep 0.2
 [ "$(last_style "$work/output_curfix")" = 4 ] || fail "curfix did not leave the underline cursor"
 
-# Found wrong at start: a terminal of 80 x 24, TERM unknown, TERM unset.
+# Found wrong at start: a terminal of 80 x 24, TERM unknown, unset, or naming a terminal
+# that cannot place its cursor.
 n=0
 while IFS='|' read -r size envs want; do
   n=$((n + 1))
@@ -226,6 +227,7 @@ done <<'CASES'
 24|TERM=tmux-256color|term_probe: the terminal has 24 rows of 80 columns; this screen needs 25 rows of 80 columns. Make the terminal window larger and start the program again.
 25|TERM=qz-no-such-terminal|term_probe: the terminal type "qz-no-such-terminal" that TERM names is not known here.
 25|-u TERM|term_probe: TERM is not set.
+25|TERM=dumb|term_probe: the terminal type "dumb" that TERM names cannot place the cursor.
 CASES
 
 # The demo in a copy whose build step only leaves a mark: at 80 x 24 it stops first.

@@ -376,11 +376,12 @@ void term_terminal_display::draw() {
         }
     }
     out_.flush();
-    // Curses places the cursor, so that it knows where it stands.
-    if (v.cursor_row < v.rows && v.cursor_col < v.cols) {
-        mvcur(-1, -1, v.cursor_row, v.cursor_col);
-        move(v.cursor_row, v.cursor_col);
-    }
+    // Curses places the cursor, so that it knows where it stands when it writes to the
+    // terminal itself (the notice of a small window, the end); a cursor off the screen is
+    // hidden, and parked at the top left.
+    const bool inside = v.cursor_row < v.rows && v.cursor_col < v.cols;
+    mvcur(-1, -1, inside ? v.cursor_row : 0, inside ? v.cursor_col : 0);
+    if (inside) move(v.cursor_row, v.cursor_col);
     apply_cursor_shape(v);
     drawn_once_ = true;
     drawn_generation_ = pc_generation();

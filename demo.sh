@@ -25,6 +25,16 @@ if ! [[ $seq =~ ^[0-9]+$ ]]; then
   echo "demo.sh: the sequence number must be a number, not \"$seq\"" >&2
   exit 2
 fi
+# The programs need 80 x 25; a smaller terminal (80 x 24 is the usual default) is found
+# before anything is built or the demo archive is wiped.
+if [ -t 0 ] && [ -t 1 ]; then
+  read -r rows cols < <(stty size 2>/dev/null || echo "0 0")
+  if [ "${rows:-0}" -gt 0 ] && { [ "$rows" -lt 25 ] || [ "$cols" -lt 80 ]; }; then
+    echo "demo.sh: the terminal has $rows rows of $cols columns; the programs need 25 rows" >&2
+    echo "of 80 columns. Make the terminal window larger and start the demo again." >&2
+    exit 2
+  fi
+fi
 ./scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"

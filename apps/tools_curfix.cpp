@@ -3,6 +3,7 @@
 #include "tools/curfix.h"
 
 int main(int, char** argv) {
-    term_open(argv[0]);
+    // The shape it sets is what the tool is for: it stays when the tool has ended.
+    term_open(argv[0], term_keep_cursor_shape);
     return CurfixMain();
 }

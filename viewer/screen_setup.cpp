@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "pc/pc.h"
 #include "screen/message_box.h"
 #include "screen/screen_state.h"
-#include "screen/text_fields.h"
 #include "screen/video_bios.h"
 #include "screen/window.h"
 #include "viewer/viewer_state.h"
@@ -19,8 +19,6 @@ namespace {
 constexpr int kMaxWideRows = 60;
 constexpr int kMinWideCols = 80;
 constexpr int kMaxWideCols = kMaxWindowWidth;
-constexpr size_t kMaxVgaChars = 15;
-constexpr size_t kVgaFieldChars = 8;
 
 std::string UpperEnv(const char* name) {
     const char* v = std::getenv(name);
@@ -29,25 +27,16 @@ std::string UpperEnv(const char* name) {
     return s;
 }
 
-bool DecimalField(const char* text, long& out) {
-    if (!*text) return false;
-    char* end = nullptr;
-    out = std::strtol(text, &end, 10);
-    return *end == '\0';
-}
-
-// QZ_VGA "<mode hex>,<rows>,<cols>"; false when it names no usable wide mode.
+// QZ_VGA "<mode hex>,<rows>,<cols>"; false when it names no usable wide mode. The value
+// is read as the adapter reads it, so that F2 never asks for a mode the adapter was not
+// given; the window library then bounds the size it can draw.
 bool ParseWideMode(const std::string& value, int16_t& mode, int16_t& rows, int16_t& cols) {
-    if (value.size() <= 6 || value.size() > kMaxVgaChars) return false;
-    char f1[kVgaFieldChars + 1] = {}, f2[kVgaFieldChars + 1] = {}, f3[kVgaFieldChars + 1] = {};
-    char* fields[3] = {f1, f2, f3};
-    if (SplitFields(value.c_str(), ',', 3, fields, sizeof f1) != 3) return false;
-    long r = 0, c = 0;
-    if (!DecimalField(f2, r) || !DecimalField(f3, c)) return false;
-    if (r < 1 || r > kMaxWideRows || c < kMinWideCols || c > kMaxWideCols) return false;
-    mode = int16_t(ParseHex(f1));
-    rows = int16_t(r);
-    cols = int16_t(c);
+    pc_text_mode wide{};
+    if (!pc_parse_wide_mode(value.c_str(), &wide)) return false;
+    if (wide.rows > kMaxWideRows || wide.cols < kMinWideCols || wide.cols > kMaxWideCols) return false;
+    mode = int16_t(wide.mode);
+    rows = int16_t(wide.rows);
+    cols = int16_t(wide.cols);
     return true;
 }
 
@@ -91,30 +80,51 @@ void SetUpScreen() {
     LoadWindowBounds();
 }
 
+namespace {
+
+void NotConfiguredMessage() {
+    const ViewerScreen& v = viewer_screen;
+    SetMsgLine1("132 Column Display is not Configured.  %s", "Contact System Administrator.");
+    MessageBox(service_state.msg_line1, press_space_text, v.attr_alert_frame, v.attr_alert_text);
+}
+
+void UseMode(int16_t mode, int16_t rows, int16_t cols) {
+    ScreenState& s = screen_state;
+    s.screen_mode = mode;
+    s.screen_rows = rows;
+    s.screen_cols = cols;
+    WindowRecord& w = window_table[s.cur_window];
+    s.win_right = w.right = s.screen_cols;
+    s.win_bottom = w.bottom = s.screen_rows;
+}
+
+}  // namespace
+
 void SwitchColumns() {
     ViewerScreen& v = viewer_screen;
     ScreenState& s = screen_state;
     int16_t col = 0, row = 0;
     GetCursorPos(col, row);
     if (v.alt_mode == v.normal_mode) {
-        SetMsgLine1("132 Column Display is not Configured.  %s", "Contact System Administrator.");
-        MessageBox(service_state.msg_line1, press_space_text, v.attr_alert_frame, v.attr_alert_text);
+        NotConfiguredMessage();
         return;
     }
     if (v.normal_mode_on == 0) {
-        s.screen_mode = v.normal_mode;
-        s.screen_rows = v.normal_rows;
-        s.screen_cols = v.normal_cols;
+        UseMode(v.normal_mode, v.normal_rows, v.normal_cols);
         v.normal_mode_on = 1;
     } else {
-        s.screen_mode = v.alt_mode;
-        s.screen_rows = v.alt_rows;
-        s.screen_cols = v.alt_cols;
+        UseMode(v.alt_mode, v.alt_rows, v.alt_cols);
         v.normal_mode_on = 0;
     }
-    WindowRecord& w = window_table[s.cur_window];
-    s.win_right = w.right = s.screen_cols;
-    s.win_bottom = w.bottom = s.screen_rows;
     SetVideoMode(s.screen_mode);
+    // An adapter without the mode ignores the request: the screen keeps its mode and
+    // size, and drawing rows of the wide size into it would garble every row.
+    int16_t mode_now = 0, page = 0;
+    GetVideoMode(mode_now, page);
+    if (mode_now != s.screen_mode) {
+        UseMode(v.normal_mode, v.normal_rows, v.normal_cols);
+        v.normal_mode_on = 1;
+        NotConfiguredMessage();
+    }
     GotoXY(col, row);
 }

@@ -2,16 +2,18 @@
 // differ everywhere, under a 66-line form overlay, and the benchmark prints
 //   - the CPU time per flip (PgDn: page read, merge and paint) at 80 x 25 and 132 x 43, and
 //     its ratio to reading the same pages alone, measured in the same run (goal: < 1 ms);
-//   - the bytes the terminal display writes to a pseudo-terminal per flip, against the cells
-//     that changed and against the first picture, a full repaint of the screen (goal: no
-//     more output than the changed cells need).
-// Run by hand: bench_page_flip [flips]
-#include <poll.h>
-#include <pty.h>
+//   - the same flip as a user has it, through the real terminal display on a
+//     pseudo-terminal: the CPU time of a program that flips, less that of the same program
+//     flipping nothing, per flip (goal: under 0.05 ms), and its ratio to the flip alone;
+//   - the bytes the terminal display writes per flip, against the cells that changed and
+//     against the first picture, a full repaint of the screen (goal: no more output than
+//     the changed cells need).
+// The figures are medians of rounds taken in turn. Run by hand: bench_page_flip [flips]
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_pty.h"
 #include "dos/dos.h"
 #include "front/qzglobal.h"
 #include "pc/pc.h"
@@ -161,52 +164,59 @@ double ChangedCellsPerFlip(const std::string& path, Geometry g, int flips) {
     return double(changed) / flips;
 }
 
-// Everything the terminal sends until it has been quiet for quiet_ms.
-size_t Drain(int fd, int quiet_ms) {
-    size_t n = 0;
-    char buf[65536];
-    for (;;) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, quiet_ms) <= 0) return n;
-        ssize_t r = read(fd, buf, sizeof buf);
-        if (r <= 0) return n;
-        n += size_t(r);
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The viewer of a document of flips + 1 pages on the terminal display of a pseudo-terminal
+// of the geometry's size: it runs its key loop until Esc.
+void ViewerOnTerminal(const std::string& path, Geometry g, int flips) {
+    setenv("QZ_VGA", "54,43,132", 1);
+    dos_init(nullptr);
+    term_open("bench_page_flip");
+    OpenDocument(path, g, flips + 1);
+    ViewerKeyLoop();
+    CloseDocFile();
+}
+
+void CheckEnded(bench_pty& pty) {
+    const int status = pty.wait();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "the viewer on the pseudo-terminal failed (status %d)\n", status);
+        std::exit(1);
     }
+}
+
+// CPU time of the viewer paging down `typed` times (all keys typed at once, as a held
+// key gives them), for a document of flips + 1 pages.
+double TerminalCpu(const std::string& path, Geometry g, int flips, int typed) {
+    bench_pty pty(g.rows, g.cols, [&] { ViewerOnTerminal(path, g, flips); });
+    std::string keys;
+    for (int i = 0; i < typed; ++i) keys += "\x1b[6~";
+    pty.type(keys);
+    pty.drain_until("\x1b[", 5000);
+    // A lone Esc is told from the start of a key sequence by the pause after it.
+    pty.drain(100);
+    pty.type("\x1b");
+    CheckEnded(pty);
+    return pty.child_cpu_seconds();
 }
 
 struct TermFigures { double flip_bytes; size_t first_picture; };
 
-TermFigures MeasureTerminal(const std::string& path, Geometry g, int flips) {
-    int master = -1;
-    winsize ws{};
-    ws.ws_row = uint16_t(g.rows);
-    ws.ws_col = uint16_t(g.cols);
-    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-    if (pid < 0) {
-        std::perror("forkpty");
-        std::exit(1);
-    }
-    if (pid == 0) {
-        setenv("TERM", "xterm-256color", 1);
-        setenv("QZ_VGA", "54,43,132", 1);
-        dos_init(nullptr);
-        term_open("bench_page_flip");
-        OpenDocument(path, g, flips + 1);
-        ViewerKeyLoop();
-        CloseDocFile();
-        std::exit(0);
-    }
+// Bytes of each flip, one key at a time, each flip's output drained before the next key.
+TermFigures TerminalBytes(const std::string& path, Geometry g, int flips) {
+    bench_pty pty(g.rows, g.cols, [&] { ViewerOnTerminal(path, g, flips); });
     TermFigures f{};
-    f.first_picture = Drain(master, 500);
+    f.first_picture = pty.drain(500);
     size_t total = 0;
     for (int i = 0; i < flips; ++i) {
-        if (write(master, "\x1b[6~", 4) != 4) break;
-        total += Drain(master, 150);
+        pty.type("\x1b[6~");
+        total += pty.drain(150);
     }
-    if (write(master, "\x1b", 1) == 1) Drain(master, 300);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(master);
+    pty.type("\x1b");
+    CheckEnded(pty);
     f.flip_bytes = double(total) / flips;
     return f;
 }
@@ -232,16 +242,30 @@ int main(int argc, char** argv) {
             std::fwrite(bytes.data(), 1, bytes.size(), f);
             std::fclose(f);
         }
-        CpuFigures cpu = MeasureCpu(path, g, flips);
+        const int rounds = 5;
+        std::vector<double> flip_ms, read_ms, term_ms;
+        for (int r = 0; r < rounds; ++r) {
+            const CpuFigures cpu = MeasureCpu(path, g, flips);
+            flip_ms.push_back(cpu.flip_ms);
+            read_ms.push_back(cpu.read_ms);
+            const double none = TerminalCpu(path, g, flips, 0);
+            const double all = TerminalCpu(path, g, flips, flips);
+            term_ms.push_back((all - none) / flips * 1e3);
+        }
+        const double flip = Median(flip_ms), read = Median(read_ms), term = Median(term_ms);
         std::printf("%dx%d: %.4f ms CPU per page flip (goal < 1 ms); %.1f times the page read alone (%.4f ms)\n",
-                    g.cols, g.rows, cpu.flip_ms, cpu.flip_ms / cpu.read_ms, cpu.read_ms);
+                    g.cols, g.rows, flip, flip / read, read);
+        std::printf("%dx%d: on the terminal display %.4f ms CPU per page flip (goal < 0.05 ms); %.1f times the "
+                    "flip alone\n",
+                    g.cols, g.rows, term, term / flip);
         const int term_flips = flips < 20 ? flips : 20;
         const double changed = ChangedCellsPerFlip(path, g, term_flips);
-        TermFigures t = MeasureTerminal(path, g, term_flips);
+        TermFigures t = TerminalBytes(path, g, term_flips);
         std::printf("%dx%d: %.0f bytes to the terminal per flip for %.0f changed cells (%.2f bytes a cell); "
                     "first picture %zu bytes, a flip %.2f of it\n",
                     g.cols, g.rows, t.flip_bytes, changed, changed > 0 ? t.flip_bytes / changed : 0.0,
                     t.first_picture, t.first_picture ? t.flip_bytes / double(t.first_picture) : 0.0);
+        std::fflush(stdout);
     }
     fs::remove_all(dir);
     return 0;

@@ -82,6 +82,15 @@ struct pc_text_mode {
 // A site's extended text mode (e.g. 54h: 43 rows of 132 columns) is added here; QZ_VGA
 // names it to the viewer, and pc_reset() reads the same variable so both agree.
 void pc_add_text_mode(const pc_text_mode& m);
+
+// The site's wide text mode as QZ_VGA names it: "<mode in hexadecimal>,<rows>,<columns>",
+// e.g. "54,43,132". The one reading of the variable, for the adapter that offers the mode
+// and for the screen code that asks for it, so that the two cannot disagree. Only a value
+// of more than 6 characters names a mode; letters in either case; at most 15 characters
+// in three fields of at most 8 characters each; the mode a BIOS mode number (two
+// hexadecimal digits at most), rows and columns decimal numbers whose screen fits a video
+// segment. False, and *mode unchanged, when the value names no mode.
+bool pc_parse_wide_mode(const char* value, pc_text_mode* mode);
 const pc_text_mode* pc_find_mode(uint8_t mode);  // nullptr for an unknown mode
 
 enum class pc_adapter { vga, cga, mono };
@@ -146,6 +155,9 @@ public:
     virtual bool peek_key(uint16_t* key) = 0;
     // Video memory changed during work; draw again when enough time has passed.
     virtual void changed() {}
+    // The BIOS teletype was given the bell character (7): sound it. The picture does not
+    // change.
+    virtual void bell() {}
     // The program pauses for ms milliseconds (the display draws first).
     virtual void sleep_ms(int ms) = 0;
     // An external program takes the terminal, and gives it back.

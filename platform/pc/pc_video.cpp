@@ -3,6 +3,7 @@
 #include "pc/pc_machine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -43,26 +44,20 @@ void bda_sync_cursor() {
     bda_word(0x4E, uint16_t(pc_m.active_page * pc_page_bytes(pc_m.mode)));
 }
 
-// A site's extended mode named by QZ_VGA ("54,43,132": mode in hexadecimal, rows and
-// columns in decimal). The viewer reads the same variable, so the BIOS knows the mode it
-// will be asked for. A value the adapter could not hold is left out: the BIOS then
-// ignores the mode request, as a real one ignores a mode it lacks.
+// A site's extended mode named by QZ_VGA: the BIOS knows the mode it will be asked for.
 void add_mode_from_environment() {
-    const char* v = std::getenv("QZ_VGA");
-    if (!v || std::strlen(v) <= 6) return;
-    std::string s(v);
-    size_t c1 = s.find(','), c2 = c1 == std::string::npos ? c1 : s.find(',', c1 + 1);
-    if (c2 == std::string::npos) return;
-    char* end = nullptr;
-    std::string f1 = s.substr(0, c1), f2 = s.substr(c1 + 1, c2 - c1 - 1), f3 = s.substr(c2 + 1);
-    unsigned long mode = std::strtoul(f1.c_str(), &end, 16);
-    if (f1.empty() || *end || mode > 0xFF) return;
-    long rows = std::strtol(f2.c_str(), &end, 10);
-    if (f2.empty() || *end) return;
-    long cols = std::strtol(f3.c_str(), &end, 10);
-    if (f3.empty() || *end) return;
-    if (rows < 1 || cols < 1 || rows > 255 || cols > 255) return;
-    pc_add_text_mode({uint8_t(mode), int(rows), int(cols), false});
+    pc_text_mode m{};
+    if (pc_parse_wide_mode(std::getenv("QZ_VGA"), &m)) pc_add_text_mode(m);
+}
+
+// A field of digits in the base, at most max_digits of them; false for anything else.
+bool digits_field(const std::string& f, int base, size_t max_digits, long* out) {
+    if (f.empty() || f.size() > max_digits) return false;
+    for (char c : f)
+        if (!(base == 16 ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c))))
+            return false;
+    *out = std::strtol(f.c_str(), nullptr, base);
+    return true;
 }
 
 bool adapter_supports(const pc_text_mode& m) {
@@ -129,7 +124,9 @@ void teletype(uint8_t ch, int page) {
         }
     };
     switch (ch) {
-    case 7: break;  // the bell: no picture to change
+    case 7:  // the bell: the picture does not change, the display sounds it
+        if (pc_m.display) pc_m.display->bell();
+        break;
     case 8: if (cur.col > 0) --cur.col; break;
     case 10: line_feed(); break;
     case 13: cur.col = 0; break;
@@ -201,6 +198,25 @@ void pc_add_text_mode(const pc_text_mode& m) {
         }
     }
     pc_m.modes.push_back(m);
+}
+
+bool pc_parse_wide_mode(const char* value, pc_text_mode* mode) {
+    constexpr size_t min_chars = 7, max_chars = 15, field_chars = 8;
+    if (!value) return false;
+    const std::string s(value);
+    if (s.size() < min_chars || s.size() > max_chars) return false;
+    const size_t c1 = s.find(','), c2 = c1 == std::string::npos ? c1 : s.find(',', c1 + 1);
+    if (c2 == std::string::npos || s.find(',', c2 + 1) != std::string::npos) return false;
+    const std::string f1 = s.substr(0, c1), f2 = s.substr(c1 + 1, c2 - c1 - 1), f3 = s.substr(c2 + 1);
+    long number = 0, rows = 0, cols = 0;
+    if (f1.size() > field_chars || f2.size() > field_chars || f3.size() > field_chars) return false;
+    // Leading zeros aside, a BIOS mode number is one byte.
+    const size_t zeros = std::min(f1.find_first_not_of('0'), f1.size() - 1);
+    if (!digits_field(f1.substr(zeros), 16, 2, &number)) return false;
+    if (!digits_field(f2, 10, field_chars, &rows) || !digits_field(f3, 10, field_chars, &cols)) return false;
+    if (rows < 1 || cols < 1 || size_t(rows) * size_t(cols) * 2 > pc_video_segment_bytes) return false;
+    *mode = pc_text_mode{uint8_t(number), int(rows), int(cols), false};
+    return true;
 }
 
 const pc_text_mode* pc_find_mode(uint8_t mode) {

@@ -13,15 +13,22 @@
 // last screen, the terminal display restores the terminal.
 //
 // Configuration errors (a bad key script, a bad QZ_PC, an unwritable QZ_SCREEN, no
-// terminal) are reported on standard error and end the program with status 2.
+// terminal, TERM unset or unknown, a terminal too small for the screen) are reported on
+// standard error, with the program's name, and end the program with status 2.
+//
+// When the program ends, the terminal shows its last screen as text above the shell's
+// prompt, and has its own cursor style back; with term_keep_cursor_shape the cursor keeps
+// the shape the program gave it (the cursor tool, whose whole work that shape is).
 #pragma once
 
 #include "pc/pc.h"
 
 #include <string>
 
+enum term_option : unsigned { term_keep_cursor_shape = 1 };
+
 // Returns 0; does not return on a configuration error.
-int term_open(const char* program_name);
+int term_open(const char* program_name, unsigned options = 0);
 
 // QZ_PC: the PC found at start, for tests of the video start-up. Items separated by
 // commas or blanks: "vga" (the default: EGA/VGA BIOS), "cga" (plain CGA: no EGA

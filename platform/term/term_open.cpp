@@ -65,7 +65,7 @@ pc_display* open_headless(const char* program, const char* script_path) {
         if (!out) config_error(program, std::string("cannot write the screen file ") + screen + ": " + std::strerror(errno));
         close_out = true;
     }
-    return new term_headless_display(std::move(steps), out, close_out);
+    return new term_headless_display(std::move(steps), out, close_out, program);
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ bool term_pc_config(const char* value, pc_config* cfg, std::string* error) {
     return true;
 }
 
-int term_open(const char* program_name) {
+int term_open(const char* program_name, unsigned options) {
     const char* program = program_name && *program_name ? program_name : "program";
     if (const char* slash = std::strrchr(program, '/')) program = slash + 1;
     pc_config cfg;
@@ -120,7 +120,7 @@ int term_open(const char* program_name) {
     if (keys && *keys) {
         display = open_headless(program, keys);
     } else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-        terminal = new term_terminal_display(program);
+        terminal = new term_terminal_display(program, (options & term_keep_cursor_shape) != 0);
         display = terminal;
     } else {
         config_error(program, "standard input and output are not a terminal; run the program in a terminal, "

@@ -3,8 +3,10 @@
 #include "term/cp437.h"
 #include "term/key_decode.h"
 #include "term/line_drawing.h"
+#include "term/term_output.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <climits>
@@ -20,21 +22,84 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // How long an ESC waits for the rest of a sequence before it counts as the Esc key.
 constexpr int esc_timeout_ms = 40;
-// During long work the screen is drawn at most this often.
-constexpr int redraw_interval_ms = 50;
+// While the program works without waiting for a key, a change reaches the terminal at
+// most this long after it was made, and the screen is drawn at most this often.
+constexpr long long redraw_interval_us = 50000;
+// A look at the keyboard reads the terminal at most this often; a key typed meanwhile
+// is seen by the next look that does.
+constexpr long long poll_interval_us = 1000;
 
 volatile sig_atomic_t window_resized = 0;
 
 void on_resize(int) { window_resized = 1; }
 
-long long now_ms() {
+long long now_us() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+    return ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
+}
+
+long long now_ms() { return now_us() / 1000; }
+
+// The same clock read at the resolution of the system's tick, at a fraction of the cost:
+// enough to bound the redraws, which run at 50 ms, not for the millisecond of a poll.
+long long now_coarse_us() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
+}
+
+// What a cell of a line-drawing character looks like in plain text, where the terminal's
+// line-drawing set cannot be used (the last screen written out when the program ends).
+char plain_line_drawing(char key) {
+    switch (key) {
+    case 'q': return '-';
+    case 'x': return '|';
+    case 'h': case 'a': case '0': return '#';
+    case '-': return '^';
+    case '.': return 'v';
+    case '+': return '>';
+    case ',': return '<';
+    case '~': return 'o';
+    case 'f': return '\'';
+    case 'y': return '<';
+    case 'z': return '>';
+    case '{': return '*';
+    case '}': return 'f';
+    default: return '+';
+    }
+}
+
+// The ASCII stand-in of a glyph of the control range that a locale without it cannot
+// write; the note mark must stay a mark.
+wchar_t plain_glyph(uint8_t code) {
+    switch (code) {
+    case 0x0D: case 0x0E: return L'*';  // the notes
+    default: return L'?';
+    }
+}
+
+// Writes text to standard error broken at blanks into lines of at most `width`
+// characters, so that a terminal of 80 columns shows every line whole.
+void print_wrapped(const std::string& text, size_t width) {
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t len = std::min(width, text.size() - at);
+        if (at + len < text.size() && text[at + len] != ' ') {
+            size_t blank = text.rfind(' ', at + len);
+            if (blank != std::string::npos && blank > at) len = blank - at;
+        }
+        std::fprintf(stderr, "%.*s\n", int(len), text.c_str() + at);
+        at += len;
+        while (at < text.size() && text[at] == ' ') ++at;
+    }
 }
 
 // PC colour numbers (blue = 1, red = 4) to the terminal's (red = 1, blue = 4).
@@ -79,29 +144,61 @@ bool typed_untypable_char(const std::string& in, size_t used) {
 
 }  // namespace
 
-term_terminal_display::term_terminal_display(std::string program_name) : name_(std::move(program_name)) {}
+term_terminal_display::term_terminal_display(std::string program_name, bool keep_cursor_shape)
+    : name_(std::move(program_name)), keep_cursor_shape_(keep_cursor_shape) {}
+
+void term_terminal_display::config_error(const std::string& what) {
+    print_wrapped(name_ + ": " + what, 79);
+    std::exit(2);
+}
 
 void term_terminal_display::open() {
     std::setlocale(LC_ALL, "");
-    if (!initscr()) {
-        std::fprintf(stderr, "%s: cannot open the terminal\n", name_.c_str());
-        std::exit(2);
+    // Curses would stop the program itself, with a bare message that names neither the
+    // program nor the cure, when it finds no description of the terminal.
+    const char* type = std::getenv("TERM");
+    if (!type || !*type)
+        config_error("TERM is not set. Set it to the type of this terminal (for example xterm-256color) "
+                     "and start the program again.");
+    std::string shown;
+    for (const char* p = type; *p && shown.size() < 40; ++p) shown += std::isprint((unsigned char)*p) ? *p : '?';
+    if (!newterm(nullptr, stdout, stdin)) {
+        config_error("the terminal type \"" + shown + "\" that TERM names is not known here. Set TERM to the "
+                     "type of this terminal (for example xterm-256color) and start the program again.");
+    }
+    if (!out_.open()) {
+        // A terminal that cannot place its cursor cannot show a screen of this kind.
+        endwin();
+        config_error("the terminal type \"" + shown + "\" that TERM names cannot place the cursor. "
+                     "Set TERM to the type of this terminal (for example xterm-256color) and start the "
+                     "program again.");
     }
     open_ = true;
     raw();  // Ctrl-C, Ctrl-S and the like arrive as keys
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    if (has_colors()) {
+    // Keys are read by this display, not by curses: a redraw must not look at the input
+    // between lines (a poll each line, and the output flushed in pieces whenever a key
+    // waits), which costs more than the redraw itself.
+    typeahead(-1);
+    has_colours_ = has_colors();
+    if (has_colours_) {
         start_color();
         wide_colours_ = COLORS >= 16 && COLOR_PAIRS > 256;
     }
     choose_glyphs();
+    // The first refresh takes the terminal's alternate screen and clears it; from then on
+    // the screen is drawn through out_.
+    clearok(curscr, TRUE);
+    refresh();
     const char* ss = tigetstr(const_cast<char*>("Ss"));
     // tmux takes the cursor-style control from its panes whatever TERM says inside
     // (its default TERM, "screen", does not list it) and passes it on to the outer terminal.
     const char* in_tmux = std::getenv("TMUX");
     has_cursor_style_ = (ss && ss != reinterpret_cast<const char*>(-1)) || (in_tmux && *in_tmux);
+    const char* smcup = tigetstr(const_cast<char*>("smcup"));
+    has_alt_screen_ = smcup && smcup != reinterpret_cast<const char*>(-1) && *smcup;
     struct sigaction sa{};
     sa.sa_handler = on_resize;
     sigemptyset(&sa.sa_mask);
@@ -116,16 +213,18 @@ bool term_terminal_display::check_size(int rows, int cols) {
     std::snprintf(what, sizeof what, "the terminal has %d rows of %d columns; this screen needs %d rows of %d columns.",
                   have_rows, have_cols, rows, cols);
     if (!drawn_once_) {
-        // Too small from the start: nothing has happened yet, so the program stops.
+        // Too small from the start: nothing has happened yet, so the program stops, as
+        // for any other configuration found wrong at start.
         finish();
-        std::fprintf(stderr, "%s: %s\nMake the terminal window larger and start the program again.\n",
-                     name_.c_str(), what);
-        std::exit(1);
+        print_wrapped(name_ + ": " + what + " Make the terminal window larger and start the program again.", 79);
+        std::exit(2);
     }
     // The window shrank, or the program switched to a larger text mode, while it runs:
     // stopping now would lose the user's work, so the notice stands in for the screen
     // until the window is large enough; keys go on reaching the program meanwhile.
     erase();
+    clearok(curscr, TRUE);  // the terminal shows cells curses did not write
+    shown_.clear();
     attrset(A_NORMAL);
     // However narrow the window, the whole notice shows: it is broken into lines.
     int row = put_wrapped(0, name_ + ": " + what, COLS);
@@ -133,6 +232,7 @@ bool term_terminal_display::check_size(int rows, int cols) {
     curs_set(0);
     size_ok_ = false;
     refresh();
+    out_.forget_attributes();
     return false;
 }
 
@@ -154,14 +254,20 @@ void term_terminal_display::choose_glyphs() {
         }
         char bytes[MB_LEN_MAX];
         std::mbstate_t state{};
-        if (std::wcrtomb(bytes, wc, &state) == static_cast<size_t>(-1)) glyph_[code] = L'?';
+        if (std::wcrtomb(bytes, wc, &state) == static_cast<size_t>(-1)) glyph_[code] = plain_glyph(uint8_t(code));
+    }
+    for (int code = 0; code < 256; ++code) {
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        size_t n = std::wcrtomb(bytes, glyph_[code], &state);
+        glyph_bytes_[code] = n == static_cast<size_t>(-1) ? std::string("?") : std::string(bytes, n);
     }
 }
 
 short term_terminal_display::colour_pair(uint8_t attr, unsigned* extra) {
     int fg = attr & 0x0F, bg = (attr >> 4) & 0x0F;  // bit 7 shows as a bright background
     *extra = 0;
-    if (!has_colors()) {
+    if (!has_colours_) {
         if (bg & 7) *extra |= A_REVERSE;
         if (fg & 8) *extra |= A_BOLD;
         return 0;
@@ -205,40 +311,86 @@ void term_terminal_display::apply_cursor_shape(const pc_screen_view& v) {
 
 void term_terminal_display::draw() {
     if (!open_ || suspended_) return;
+    pending_since_us_ = -1;
     if (window_resized) {
         window_resized = 0;
         winsize ws{};
         if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
             resizeterm(ws.ws_row, ws.ws_col);
         clearok(curscr, TRUE);
+        shown_.clear();
+    } else if (drawn_once_ && pc_generation() == drawn_generation_) {
+        return;  // the terminal shows the screen as it is
     }
     pc_screen_view v = pc_view();
     if (!check_size(v.rows, v.cols)) {
         drawn_generation_ = pc_generation();
-        last_draw_ms_ = now_ms();
         return;
     }
-    if (!size_ok_) clearok(curscr, TRUE);
     size_ok_ = true;
+    const size_t cells = size_t(v.rows) * size_t(v.cols);
+    if (shown_.size() != cells || shown_rows_ != v.rows) {
+        // Another text mode, or a terminal drawn over: every cell is written again, and
+        // what a larger mode showed beyond the new screen is cleared away.
+        out_.blank_screen();
+        shown_.assign(cells, kNothingShown);
+        shown_rows_ = v.rows;
+    }
+    // Only the cells that differ from what the terminal was last given are written: a page
+    // flip changes a part of the screen, and the rest costs nothing.
+    int at_row = -1, at_col = -1;  // where the terminal's cursor stands after the last cell
+    int at_attr = -1;               // the attribute byte of the last cell written
+    auto put = [&](uint8_t ch, uint8_t attr) {
+        unsigned extra = 0;
+        short pair = colour_pair(attr, &extra);
+        out_.attributes(extra | glyph_attrs_[ch], pair);
+        out_.text(glyph_bytes_[ch]);
+        at_attr = attr;
+    };
     for (int r = 0; r < v.rows; ++r) {
+        const uint8_t* row = v.cells + size_t(r) * v.cols * 2;
+        uint32_t* seen = shown_.data() + size_t(r) * v.cols;
         for (int c = 0; c < v.cols; ++c) {
-            const uint8_t* cell = v.cells + (size_t(r) * v.cols + c) * 2;
-            uint8_t ch = v.video_enabled ? cell[0] : ' ';
-            uint8_t attr = v.video_enabled ? cell[1] : 0;
-            unsigned extra = 0;
-            short pair = colour_pair(attr, &extra);
-            wchar_t wc[2] = {glyph_[ch], 0};
-            cchar_t cc;
-            setcchar(&cc, wc, attr_t(extra | glyph_attrs_[ch]), pair, nullptr);
-            mvadd_wch(r, c, &cc);
+            uint8_t ch = v.video_enabled ? row[c * 2] : ' ';
+            uint8_t attr = v.video_enabled ? row[c * 2 + 1] : 0;
+            uint32_t cell = uint32_t(ch) | uint32_t(attr) << 8;
+            if (seen[c] == cell) continue;
+            if (r == LINES - 1 && c == COLS - 1 && out_.last_cell_scrolls()) continue;
+            seen[c] = cell;
+            if (r != at_row || c != at_col) {
+                // A short run of unchanged cells in the attribute in use is written again:
+                // fewer bytes than the jump over it.
+                bool refill = r == at_row && c > at_col && c - at_col <= kRefillCells;
+                for (int k = at_col; refill && k < c; ++k)
+                    refill = (seen[k] >> 8) == uint32_t(at_attr) && glyph_attrs_[seen[k] & 0xFF] == 0;
+                if (refill) {
+                    for (int k = at_col; k < c; ++k) put(uint8_t(seen[k]), uint8_t(seen[k] >> 8));
+                } else {
+                    out_.go_to(r, c);
+                }
+            }
+            put(ch, attr);
+            at_row = r;
+            at_col = c + 1;
+            if (at_col >= COLS) at_row = -1;  // a cell in the last column leaves the cursor unknown
         }
     }
-    if (v.cursor_row < v.rows && v.cursor_col < v.cols) move(v.cursor_row, v.cursor_col);
-    refresh();
+    out_.flush();
+    // Curses places the cursor, so that it knows where it stands when it writes to the
+    // terminal itself (the notice of a small window, the end); a cursor off the screen is
+    // hidden, and parked at the top left.
+    const bool inside = v.cursor_row < v.rows && v.cursor_col < v.cols;
+    mvcur(-1, -1, inside ? v.cursor_row : 0, inside ? v.cursor_col : 0);
+    if (inside) move(v.cursor_row, v.cursor_col);
     apply_cursor_shape(v);
     drawn_once_ = true;
     drawn_generation_ = pc_generation();
-    last_draw_ms_ = now_ms();
+}
+
+void term_terminal_display::draw_if_due(long long now) {
+    if (pc_generation() == drawn_generation_) return;
+    if (pending_since_us_ < 0) pending_since_us_ = now;
+    else if (now - pending_since_us_ >= redraw_interval_us) draw();
 }
 
 bool term_terminal_display::read_input(int timeout_ms) {
@@ -304,8 +456,16 @@ uint16_t term_terminal_display::wait_key() {
 }
 
 bool term_terminal_display::peek_key(uint16_t* key) {
-    if (pc_generation() != drawn_generation_) draw();
-    if (keys_.empty()) fill_keys(false);
+    // Work that looks at the keyboard between its steps (a load, a search, a print) looks
+    // very often: the screen follows at its bounded rate, and the terminal is read at most
+    // once a millisecond, which still sees an Esc at once.
+    const long long now = now_us();
+    draw_if_due(now);
+    if (keys_.empty()) {
+        if (now - last_poll_us_ < poll_interval_us) return false;
+        last_poll_us_ = now;
+        fill_keys(false);
+    }
     if (keys_.empty()) return false;
     *key = keys_.front();
     return true;
@@ -313,7 +473,13 @@ bool term_terminal_display::peek_key(uint16_t* key) {
 
 void term_terminal_display::changed() {
     if (pc_generation() == drawn_generation_) return;
-    if (now_ms() - last_draw_ms_ >= redraw_interval_ms) draw();
+    draw_if_due(now_coarse_us());
+}
+
+void term_terminal_display::bell() {
+    if (!open_ || suspended_) return;
+    draw();  // what the bell is about shows as it sounds
+    beep();
 }
 
 void term_terminal_display::sleep_ms(int ms) {
@@ -339,18 +505,63 @@ void term_terminal_display::resume() {
     if (!open_ || !suspended_) return;
     suspended_ = false;
     reset_prog_mode();
+    erase();  // curses' own picture may still hold an old notice
     clearok(curscr, TRUE);
     refresh();
+    out_.forget_attributes();
+    shown_.clear();  // the external program wrote over the screen
     draw();
+}
+
+void term_terminal_display::write_last_screen(const pc_screen_view& v) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < v.rows; ++r) {
+        std::string line;
+        size_t kept = 0;
+        for (int c = 0; c < v.cols; ++c) {
+            const uint8_t* cell = v.cells + (size_t(r) * v.cols + c) * 2;
+            uint8_t ch = cell[0], attr = cell[1];
+            // Text in its own background colour was never seen: it is left out.
+            bool seen = v.video_enabled && (attr & 0x0F) != ((attr >> 4) & 0x0F);
+            if (!seen || ch == ' ' || ch == 0) {
+                line += ' ';
+                continue;
+            }
+            if (glyph_attrs_[ch]) {
+                line += plain_line_drawing(term_cp437_line_drawing(ch));
+            } else {
+                char bytes[MB_LEN_MAX];
+                std::mbstate_t state{};
+                size_t n = std::wcrtomb(bytes, glyph_[ch], &state);
+                if (n == static_cast<size_t>(-1)) line += '?';
+                else line.append(bytes, n);
+            }
+            kept = line.size();
+        }
+        line.resize(kept);
+        rows.push_back(line);
+    }
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    std::string out;
+    for (const std::string& row : rows) out += row + "\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
 }
 
 void term_terminal_display::finish() {
     if (!open_) return;
     open_ = false;
-    // The cursor keeps the shape the program left, as it does on the PC when a program
-    // ends (that is all the cursor tool is for); only a hidden one is shown again.
     pc_screen_view v = pc_view();
-    if (has_cursor_style_) send_cursor_style(v.cursor_hidden ? 0 : cursor_is_block(v) ? 2 : 4);
+    // The user's own cursor style comes back; only a program whose work is the cursor
+    // shape leaves the shape it set, as the cursor tool does on the PC.
+    if (has_cursor_style_) {
+        int style = 0;
+        if (keep_cursor_shape_ && !v.cursor_hidden) style = cursor_is_block(v) ? 2 : 4;
+        send_cursor_style(style);
+    }
     curs_set(1);
     endwin();
+    // The terminal's alternate screen goes with the program; on the PC the last screen
+    // stayed. It is written out again as text, and the shell's prompt comes below it.
+    if (drawn_once_ && has_alt_screen_) write_last_screen(v);
 }

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <vector>
 
 namespace {
 
 struct FakeDisplay : pc_display {
     std::deque<uint16_t> keys;
-    int waits = 0, finishes = 0;
+    int waits = 0, finishes = 0, bells = 0;
     uint16_t wait_key() override {
         ++waits;
         uint16_t k = keys.front();
@@ -22,6 +23,7 @@ struct FakeDisplay : pc_display {
     }
     void sleep_ms(int) override {}
     void finish() override { ++finishes; }
+    void bell() override { ++bells; }
 };
 
 struct PcKeyboard : ::testing::Test {
@@ -61,6 +63,22 @@ TEST_F(PcKeyboard, FinishReachesTheDisplayOnce) {
     pc_finish();
     pc_finish();
     EXPECT_EQ(display.finishes, 1);
+}
+
+// The bell character of the BIOS teletype reaches the display, wherever it is written,
+// and leaves the picture and the cursor as they were.
+TEST_F(PcKeyboard, TeletypeBellSoundsOnTheDisplay) {
+    pc_int10_call(0x0200, 0, 0, 0x0305);
+    pc_int10_call(0x0E41);  // "A"
+    const pc_screen_view before = pc_view();
+    std::vector<uint8_t> cells(before.cells, before.cells + 80 * 25 * 2);
+    pc_int10_call(0x0E07);
+    pc_int10_call(0x0E07);
+    EXPECT_EQ(display.bells, 2);
+    const pc_screen_view after = pc_view();
+    EXPECT_EQ(std::vector<uint8_t>(after.cells, after.cells + 80 * 25 * 2), cells);
+    EXPECT_EQ(after.cursor_col, before.cursor_col);
+    EXPECT_EQ(after.cursor_row, before.cursor_row);
 }
 
 TEST(PcKeyboardNoDisplay, EmptyQueueWithoutDisplayEndsTheProgram) {

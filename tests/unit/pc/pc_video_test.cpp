@@ -76,6 +76,36 @@ TEST_F(PcVideo, SiteExtendedModeFromTheEnvironment) {
     EXPECT_EQ(pc_find_mode(0x54), nullptr);
 }
 
+TEST_F(PcVideo, WideModeReading) {
+    const struct { const char* value; bool named; int mode, rows, cols; } cases[] = {
+        {"54,43,132", true, 0x54, 43, 132},
+        {"5a,50,132", true, 0x5A, 50, 132},
+        {"0054,43,132", true, 0x54, 43, 132},
+        {"54,0,0", false, 0, 0, 0},           // six characters or fewer
+        {nullptr, false, 0, 0, 0},
+        {"54,43,132,9", false, 0, 0, 0},      // a fourth field
+        {"5G,43,132", false, 0, 0, 0},        // not hexadecimal
+        {"154,43,132", false, 0, 0, 0},       // no BIOS mode number
+        {"54,43,132,,,,,,,", false, 0, 0, 0}, // more than 15 characters
+        {"54,+43,132", false, 0, 0, 0},
+        {"54,43,", false, 0, 0, 0},
+        {"54,200,200", false, 0, 0, 0},       // more than a video segment holds
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        pc_text_mode m{0x99, 1, 1, true};
+        EXPECT_EQ(pc_parse_wide_mode(c.value, &m), c.named);
+        if (!c.named) {
+            EXPECT_EQ(m.mode, 0x99);
+            continue;
+        }
+        EXPECT_EQ(m.mode, c.mode);
+        EXPECT_EQ(m.rows, c.rows);
+        EXPECT_EQ(m.cols, c.cols);
+        EXPECT_FALSE(m.mono);
+    }
+}
+
 TEST_F(PcVideo, CursorShapeRoundTrip) {
     struct Case {
         uint8_t start, end;

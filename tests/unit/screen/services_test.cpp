@@ -54,6 +54,42 @@ TEST_F(MessageBoxTest, EmptyLinesOpenWindowFourWide) {
     EXPECT_EQ(CellIn(shown, 41, 8).ch, 0xBF);
 }
 
+// A line longer than the box can be is broken at blanks into rows inside the frame: every
+// word shows, the frame stays whole, and the second line is not written over.
+TEST_F(MessageBoxTest, LongLinesAreWrappedInsideTheFrame) {
+    const std::string line1 =
+        "Image file E:\\IMAGES\\A B has a name that cannot be given to the image viewer. --> Func( ViewImageDocument )";
+    const std::string line2 = "Contact the System Administrator.  Press space bar to exit the program . . . ";
+    display.keys.push_back(Ascii(' '));
+    MessageBox(line1.c_str(), line2.c_str(), 0x14, 0x1E);
+    ASSERT_EQ(display.screens.size(), 1u);
+    const std::vector<uint8_t>& shown = display.screens[0];
+    int top = 0, bottom = 0;
+    for (int r = 1; r <= 25; ++r) {
+        if (CellIn(shown, 1, r).ch == 0xDA) top = r;
+        if (CellIn(shown, 1, r).ch == 0xC0) bottom = r;
+    }
+    ASSERT_GT(top, 0);
+    ASSERT_GT(bottom, top + 3);
+    std::string text;
+    for (int r = top + 1; r < bottom; ++r) {
+        EXPECT_EQ(CellIn(shown, 1, r).ch, 0xB3) << "row " << r;
+        EXPECT_EQ(CellIn(shown, 80, r).ch, 0xB3) << "row " << r;
+        std::string row = RowTextIn(shown, r, 2, 78);
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        while (!row.empty() && row.front() == ' ') row.erase(0, 1);
+        if (!row.empty()) text += (text.empty() ? "" : " ") + row;
+    }
+    std::string want = line1 + " " + line2;
+    while (want.back() == ' ') want.pop_back();
+    EXPECT_EQ(text, want);
+    // Lines that fit stay one row each, where they always stood.
+    display.keys.push_back(Ascii(' '));
+    MessageBox(std::string(77, 'L').c_str(), "b", 0x14, 0x1E);
+    EXPECT_EQ(RowTextIn(display.screens[1], 10, 2, 78), " " + std::string(77, 'L'));
+    EXPECT_EQ(CellIn(display.screens[1], 1, 13).ch, 0xC0);
+}
+
 TEST_F(MessageBoxTest, ExtendedKeyIsTakenWhole) {
     display.keys.push_back(Ext(pc_scan_f1));
     display.keys.push_back(Ascii('y'));

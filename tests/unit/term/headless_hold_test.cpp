@@ -42,4 +42,38 @@ TEST(TermHeadlessHold, HeldKeysReachOnlyAWait) {
     std::fclose(out);
 }
 
+// Work that looks at the keyboard for a long time while the keys after a hold wait is not
+// ended as if the script were used up; a script that has nothing left after its hold is.
+TEST(TermHeadlessHold, LongLooksAtAHoldWithKeysLeftNeverExhaustTheScript) {
+    std::vector<term_script_step> steps;
+    std::string error;
+    ASSERT_TRUE(term_script_parse("F1 HOLD ESC", "keys", &steps, &error)) << error;
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    term_headless_display d(steps, out, false, "QZI01QBE");
+    EXPECT_EQ(d.wait_key(), kF1);
+    uint16_t k = 0;
+    for (int i = 0; i < 3000000; ++i) ASSERT_FALSE(d.peek_key(&k));
+    EXPECT_EQ(d.wait_key(), kEsc);
+    std::fclose(out);
+}
+
+TEST(TermHeadlessHoldDeath, LooksAfterTheLastKeyEndTheProgramWithItsName) {
+    for (const char* script : {"F1", "F1 HOLD", "F1 SNAP HOLD SNAP"}) {
+        SCOPED_TRACE(script);
+        std::vector<term_script_step> steps;
+        std::string error;
+        ASSERT_TRUE(term_script_parse(script, "keys", &steps, &error)) << error;
+        EXPECT_EXIT(
+            {
+                std::FILE* out = std::tmpfile();
+                term_headless_display d(steps, out, false, "QZI01QBE");
+                d.wait_key();
+                uint16_t k = 0;
+                for (;;) d.peek_key(&k);
+            },
+            ::testing::ExitedWithCode(3), "^QZI01QBE: key script exhausted\n$");
+    }
+}
+
 }  // namespace

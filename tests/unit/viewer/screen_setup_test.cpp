@@ -101,6 +101,11 @@ TEST_F(ScreenSetUpTest, WideModeFromQzVga) {
         {"54,43,300", false, 0, 0, 0},           // wider than a window can be
         {"54,100,132", false, 0, 0, 0},          // more rows than the screen can hold
         {"54,XX,132", false, 0, 0, 0},
+        {"054,43,132", true, 0x54, 43, 132},     // leading zeros of the mode number
+        // What the adapter does not offer is no wide mode for the viewer either.
+        {"54,43,132,9", false, 0, 0, 0},
+        {"5G,43,132", false, 0, 0, 0},
+        {"154,43,132", false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -142,6 +147,32 @@ TEST_F(ScreenSetUpTest, SwitchColumnsTogglesTheWideMode) {
     EXPECT_EQ(viewer_screen.normal_mode_on, 1);
     EXPECT_EQ(window_table[0].right, 80);
     EXPECT_TRUE(display.screens.empty());
+}
+
+// An adapter that lacks the mode ignores the request: the switch says the wide mode is
+// not configured and the screen stays as it was, never a wide screen drawn into 80 x 25.
+TEST_F(ScreenSetUpTest, SwitchColumnsToAModeTheAdapterLacksSaysSo) {
+    pc_config cga;
+    cga.adapter = pc_adapter::cga;
+    StartWith("54,43,132", cga);
+    ASSERT_EQ(viewer_screen.alt_mode, 0x54);
+    GotoXY(5, 7);
+    display.keys.push_back(Ascii(' '));
+    SwitchColumns();
+    ASSERT_EQ(display.screens.size(), 1u);
+    std::string shown;
+    for (int r = 1; r <= 25; ++r) shown += RowTextIn(display.screens[0], r) + "\n";
+    EXPECT_NE(shown.find("132 Column Display is not Configured.  Contact System Administrator."),
+              std::string::npos);
+    EXPECT_EQ(pc_view().mode, 3);
+    EXPECT_EQ(screen_state.screen_mode, 3);
+    EXPECT_EQ(screen_state.screen_rows, 25);
+    EXPECT_EQ(screen_state.screen_cols, 80);
+    EXPECT_EQ(screen_state.win_right, 80);
+    EXPECT_EQ(window_table[0].bottom, 25);
+    EXPECT_EQ(viewer_screen.normal_mode_on, 1);
+    EXPECT_EQ(pc_view().cursor_col, 4);
+    EXPECT_EQ(pc_view().cursor_row, 6);
 }
 
 TEST_F(ScreenSetUpTest, SwitchColumnsWithoutWideModeSaysSo) {

@@ -7,7 +7,7 @@
 #include "fgl/rt_error.h"
 #include "fgl/scr_statements.h"
 #include "front/query_module.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "front/scroll.h"
 
 #define LK_AT (rt_where{qz_params.module_name, __LINE__})

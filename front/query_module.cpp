@@ -18,7 +18,7 @@
 #include "fgl/win_window.h"
 #include "front/batch_flags.h"
 #include "front/field_headings.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "front/qzmain.h"
 #include "front/query_text.h"
 #include "front/scroll.h"

@@ -9,7 +9,7 @@
 #include "fgl/fgl_date.h"
 #include "fgl/fgl_decimal.h"
 #include "fgl/rt_error.h"
-#include "front/query_params.h"
+#include "program/query_params.h"
 #include "sql/sql.h"
 
 int LoadFieldHeadings(int nargs);

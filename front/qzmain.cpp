@@ -10,11 +10,11 @@
 #include "fgl/scr_statements.h"
 #include "fgl/value_stack.h"
 #include "fgl/win_window.h"
-#include "front/audit_trail.h"
+#include "program/audit_trail.h"
 #include "front/hit_list.h"
 #include "front/query_module.h"
 #include "front/query_text.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "sql/sql.h"
 #include "viewer/viewer.h"
 
@@ -136,6 +136,7 @@ int StartProgram(int) {
 
 void Main(int argc, char** argv) {
     QzResetGlobals();
+    InstallViewerServices();
     rt_start(argc, argv);
     rt_check(sql_execute_text(" database tarvello"), QZ_AT);
     opt_help_file("\\QZ\\FRM\\QZ_XXX.HLP");

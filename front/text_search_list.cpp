@@ -15,7 +15,7 @@
 #include "front/keys_getkey.h"
 #include "front/list_keys.h"
 #include "front/query_module.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "front/qzmain.h"
 #include "front/scroll.h"
 #include "sql/sql.h"

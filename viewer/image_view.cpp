@@ -3,8 +3,8 @@
 #include <string>
 
 #include "dos/dos.h"
-#include "front/audit_trail.h"
-#include "front/qzglobal.h"
+#include "program/audit_trail.h"
+#include "program/qzglobal.h"
 #include "screen/message_box.h"
 #include "screen/service_state.h"
 #include "viewer/disk_location.h"

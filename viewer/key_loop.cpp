@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/message_box.h"
 #include "screen/read_key.h"
 #include "screen/screen_state.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dos/dos.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/copy_file.h"
 #include "screen/message_box.h"
 #include "screen/screen_state.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/message_box.h"
 #include "sql/sql.h"
 #include "viewer/viewer_state.h"

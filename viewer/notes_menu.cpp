@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/field_editor.h"
 #include "screen/note_editor.h"
 #include "screen/read_key.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 
 namespace {
 

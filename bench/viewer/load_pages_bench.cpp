@@ -21,7 +21,7 @@
 #include "archive_builder.h"
 #include "dos/dos.h"
 #include "fgl/fgl_char.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "odt_writer.h"
 #include "pc/pc.h"
 #include "screen/service_state.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "dos/dos.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "pc/pc.h"
 #include "screen/screen_state.h"
 #include "screen/service_state.h"

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "dos/dos.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/service_state.h"
 #include "viewer/container_reader.h"
 #include "viewer/output_naming.h"

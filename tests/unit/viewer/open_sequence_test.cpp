@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fgl/fgl_char.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/screen_state.h"
 #include "screen/service_state.h"
 #include "sql/sql.h"

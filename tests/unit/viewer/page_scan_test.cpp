@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/service_state.h"
 #include "viewer/container_reader.h"
 #include "viewer/page_scan.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "pc/pc.h"
 #include "screen/screen_state.h"
 #include "screen/service_state.h"

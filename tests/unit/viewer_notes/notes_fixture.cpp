@@ -11,7 +11,7 @@
 #include "dos/dos.h"
 #include "fgl/fgl_char.h"
 #include "fgl/fgl_date.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/screen_state.h"
 #include "screen/service_state.h"
 #include "sql/sql.h"

@@ -66,8 +66,7 @@ TEST_F(SpoolNaming, NameFollowsUseridAndHighestNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.userid ? c.userid : "(unset)");
-        TearDown();
-        SetUp();
+        NextCase();
         for (const char* name : c.present) Put(std::string("c/QZ/GRAPH/INV/") + name, "kept");
         EXPECT_EQ(Next(c.userid), std::string("\\QZ\\GRAPH\\INV\\") + c.made);
         EXPECT_EQ(Get(std::string("c/QZ/GRAPH/INV/") + c.made), "page");

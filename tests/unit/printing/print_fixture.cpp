@@ -15,15 +15,15 @@
 #include "viewer/overlay_merge.h"
 #include "viewer/screen_setup.h"
 #include "viewer/viewer_state.h"
+#include "unit/test_temp_dir.h"
 
 namespace fs = std::filesystem;
 
 void PrintTest::SetUp() {
     ScreenTest::SetUp();
     pc_set_display(&display);
-    char tmpl[] = "/tmp/qz_print_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
+    root = MakeTestTempDir("qz_print_");
+    ASSERT_FALSE(root.empty());
     Put("qz-drives.conf",
         "C: c\n"
         "LPT1 lpt1.out\n"

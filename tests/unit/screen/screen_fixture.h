@@ -32,6 +32,8 @@ protected:
     RecordingDisplay display;
     void SetUp() override { StartScreen(pc_config{}); }
     void TearDown() override;
+    // A fresh start for the next case of a table: what this case left is torn down first.
+    void NextCase() { TearDown(); SetUp(); }
     // Power-on PC, screen state zero, then the viewer's start-up sequence.
     void StartScreen(const pc_config& cfg);
 };

@@ -58,7 +58,7 @@ TEST_F(KeyLoop, PlusMinusTabAndShiftTabStopAtTheirLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        NextCase();
         Overlay(c.lines, c.width);
         D.view_col = c.start_col;
         D.view_row = c.start_row;
@@ -70,7 +70,6 @@ TEST_F(KeyLoop, PlusMinusTabAndShiftTabStopAtTheirLimits) {
         const bool rows = c.key == '+' || c.key == '-' || c.key == Ext(kDown) || c.key == Ext(kUp);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(rows ? display.states[i + 1].view_row : display.states[i + 1].view_col, c.seen[i]) << i;
-        TearDown();
     }
 }
 
@@ -96,7 +95,7 @@ TEST_F(KeyLoop, PagingWithATypedStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        NextCase();
         Overlay(30, 81);
         OpenDocument(Pages(100));
         viewer_doc.cur_page = c.start;
@@ -106,7 +105,6 @@ TEST_F(KeyLoop, PagingWithATypedStep) {
         EXPECT_EQ(viewer_doc.cur_page, c.page);
         EXPECT_EQ(display.states.back().page_step, 0);
         EXPECT_EQ(std::string(viewer_doc.view_lines.line[0]).substr(0, 12), ("PAGE" + std::to_string(c.page) + "aLINEa0aaaaaa").substr(0, 12));
-        TearDown();
     }
 }
 
@@ -124,7 +122,7 @@ TEST_F(KeyLoop, PagingBeyondTheEndsIsRefusedWithAMessageOrNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        SetUp();
+        NextCase();
         Overlay(30, 81);
         OpenDocument(Pages(3));
         display.keys = {uint16_t(c.start == 3 ? Ext(kCtrlPgDn) : Ext(kHome)), c.key, ' ', kEsc};
@@ -147,7 +145,6 @@ TEST_F(KeyLoop, PagingBeyondTheEndsIsRefusedWithAMessageOrNothing) {
             EXPECT_EQ(display.screens[2], display.screens[1]);
             EXPECT_EQ(display.states[2].page_step, display.states[1].page_step);
         }
-        TearDown();
     }
 }
 
@@ -217,7 +214,7 @@ TEST_F(KeyLoop, CtrlLMarksTheWholeLineUnderTheCursor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        NextCase();
         Overlay(c.lines, 81);
         D.view_row = c.view_row;
         OpenDocument(Pages(1));
@@ -225,7 +222,6 @@ TEST_F(KeyLoop, CtrlLMarksTheWholeLineUnderTheCursor) {
         ViewerKeyLoop();
         EXPECT_EQ(std::vector<int16_t>(D.marked_block, D.marked_block + 4),
                   std::vector<int16_t>(c.block, c.block + 4));
-        TearDown();
     }
 }
 
@@ -272,7 +268,7 @@ TEST_F(KeyLoop, BackFromTheWideModeTheCursorStaysOnThePage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        NextCase();
         pc_add_text_mode(pc_text_mode{0x54, 43, 132, false});
         ViewerScreen& v = viewer_screen;
         v.normal_mode = screen_state.screen_mode;
@@ -292,7 +288,6 @@ TEST_F(KeyLoop, BackFromTheWideModeTheCursorStaysOnThePage) {
         EXPECT_EQ(D.title_lock, c.title_lock);
         EXPECT_EQ(display.states.back().col, 80);
         EXPECT_EQ(display.states.back().row, 24);
-        TearDown();
     }
 }
 
@@ -336,7 +331,7 @@ TEST_F(KeyLoop, EveryLeavingKeyEndsTheLoopAfterTheBlockTakesTheCursor) {
     const uint16_t keys[] = {kEsc, 'E', 'e', Ext(kF3), Ext(kAltX)};
     for (uint16_t key : keys) {
         SCOPED_TRACE(key);
-        SetUp();
+        NextCase();
         Overlay(30, 81);
         OpenDocument(Pages(1));
         display.keys = {Ext(kF7), kCtrlB, Ext(kDown), key};
@@ -344,7 +339,6 @@ TEST_F(KeyLoop, EveryLeavingKeyEndsTheLoopAfterTheBlockTakesTheCursor) {
         EXPECT_TRUE(display.keys.empty());
         EXPECT_EQ(D.marked_block[3], 3);
         EXPECT_EQ(CellAt(2, 3).attr, 0x70);  // the page was painted once more with it
-        TearDown();
     }
 }
 

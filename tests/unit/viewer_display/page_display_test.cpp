@@ -251,7 +251,7 @@ TEST_F(Display, CursorModeHomeAndShape) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        NextCase();
         if (c.rows != 25) UseWideMode(c.rows, 132);
         D.title_lock = c.title_lock;
         D.lock_cols = 8;

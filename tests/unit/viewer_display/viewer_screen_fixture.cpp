@@ -17,6 +17,7 @@
 #include "viewer/overlay_merge.h"
 #include "viewer/page_display.h"
 #include "viewer/viewer_state.h"
+#include "unit/test_temp_dir.h"
 
 uint16_t ViewerTestDisplay::wait_key() {
     screens.push_back(ScreenBytes());
@@ -153,9 +154,8 @@ int CursorRow() { return pc_view().cursor_row + 1; }
 
 void ViewerDocumentTest::SetUp() {
     ViewerScreenTest::SetUp();
-    char tmpl[] = "/tmp/qzviewer.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    dir = MakeTestTempDir("qzviewer.");
+    ASSERT_FALSE(dir.empty());
     std::string table = dir + "/qz-drives.conf";
     std::ofstream(table) << "C: " << dir << "\n";
     ASSERT_EQ(dos_init(table.c_str()), 0) << dos_last_error();

@@ -41,6 +41,8 @@ protected:
     ViewerTestDisplay display;
     void SetUp() override;
     void TearDown() override;
+    // A fresh start for the next case of a table: what this case left is torn down first.
+    void NextCase() { TearDown(); SetUp(); }
 
 public:
     // Overlay lines (each given without its line feed, which is added) and page lines (as

@@ -72,6 +72,25 @@ TEST_F(FrontQueryTest, HitTableHoldsOnlyTheSequenceAndEachPassStartsClean) {
     }
 }
 
+TEST_F(FrontQueryTest, FieldHeadingsAreTheFirstFifteenInFieldOrder) {
+    // An application of 17 headings, stored out of order: the screens have room for 15.
+    fgl_char_assign(qz_app.cur_application, 12, "QZHEADS");
+    qz_app.cur_app_seq = 9;
+    for (int f : {17, 3, 16, 1, 15, 2, 14, 4, 13, 5, 12, 6, 11, 7, 10, 8, 9}) {
+        const std::string heading = "Upper " + std::to_string(f) + "|H" + std::to_string(f);
+        ASSERT_EQ(sql_execute_text(" insert into field_def values ( \"QZHEADS\" , 9 , ? , ? )",
+                                   {sql_in_char(heading.c_str()), sql_in_smallint(int16_t(f))}),
+                  0);
+    }
+    fgl_call_void(LoadFieldHeadings);
+    ASSERT_EQ(qz_query.field_head_count, 15);
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(std::string(fgl_clipped(qz_query.field_heads[i].line1)), "Upper " + std::to_string(i + 1));
+        EXPECT_EQ(std::string(fgl_clipped(qz_query.field_heads[i].line2)), "H" + std::to_string(i + 1));
+    }
+    ASSERT_EQ(sql_execute_text(" delete from field_def where application = \"QZHEADS\""), 0);
+}
+
 TEST_F(FrontQueryTest, HitCursorSortsByNumberThenNewestDueDate) {
     fgl_char_assign(qz_query.where_clause, 200, "(qzi01.field01 = 1001)");
     ASSERT_EQ(fgl_call<int32_t>(SelectHits), 1);

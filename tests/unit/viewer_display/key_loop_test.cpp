@@ -11,6 +11,7 @@
 #include "viewer/container_reader.h"
 #include "viewer/key_loop.h"
 #include "viewer/marked_block.h"
+#include "viewer/page_seek.h"
 #include "viewer/viewer_state.h"
 #include "viewer_screen_fixture.h"
 
@@ -197,6 +198,27 @@ TEST_F(KeyLoop, BlockKeysKeepCornersInsideTheNumbering) {
     EXPECT_EQ(IsBlockSet(D.marked_block), 0);
     for (int16_t v : D.marked_block) EXPECT_EQ(v, 0);
 
+}
+
+// The page index holds pages 1 to total_pages and at most kPageIndexEntries of them; a page
+// outside it moves nothing.
+TEST_F(KeyLoop, SeekPageKeepsInsideTheIndex) {
+    Overlay(30, 81);
+    OpenDocument(Pages(3));
+    const long page3 = viewer_doc.page_index[2];
+    ASSERT_GT(page3, 0);
+    struct Case { int32_t page, total; bool found; long at; } cases[] = {
+        {1, 3, true, 0},   {3, 3, true, page3},  {0, 3, false, 5},  {4, 3, false, 5},
+        {kPageIndexEntries, kPageIndexEntries + 5, true, 0},
+        {kPageIndexEntries + 1, kPageIndexEntries + 5, false, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("page " + std::to_string(c.page) + " of " + std::to_string(c.total));
+        viewer_doc.total_pages = c.total;
+        std::fseek(viewer_doc.doc_fp, 5, SEEK_SET);
+        EXPECT_EQ(SeekPage(c.page), c.found);
+        EXPECT_EQ(std::ftell(viewer_doc.doc_fp), c.at);
+    }
 }
 
 TEST_F(KeyLoop, CtrlLMarksTheWholeLineUnderTheCursor) {

@@ -12,6 +12,7 @@
 #include <vector>
 #include <cstring>
 
+#include "unit/fake_display.h"
 #include "unit/front_archive_test.h"
 #include "dos/dos.h"
 #include "fgl/fgl_call.h"
@@ -228,14 +229,13 @@ TEST_F(FrontQueryTest, AuditProblemsAreReportedOverTheScreen) {
 
 // Another program's write lock, held from a second connection: the display frees it the
 // first time the program lets it draw while it waits, and keeps the rows it was shown.
-struct LockHolderDisplay : pc_display {
+struct LockHolderDisplay : FakeDisplay {
     sqlite3* other = nullptr;
     std::vector<std::string> shown;  // screen row 1 at each drawing
-    uint16_t wait_key() override {
+    uint16_t NoKeyLeft() override {
         ADD_FAILURE() << "the program waited for a key";
         return 0x3920;
     }
-    bool peek_key(uint16_t*) override { return false; }
     void sleep_ms(int) override {
         shown.push_back(Row(1));
         if (!other) return;

@@ -20,23 +20,12 @@
 #include "unit/test_temp_dir.h"
 
 uint16_t ViewerTestDisplay::wait_key() {
-    screens.push_back(ScreenBytes());
     states.push_back({viewer_display.view_col, viewer_display.view_row, viewer_doc.cur_page,
                       viewer_display.page_step, CursorCol(), CursorRow()});
-    if (keys.empty()) {
-        ADD_FAILURE() << "the viewer waited for a key the test did not give";
-        return 0x011B;
-    }
-    uint16_t k = keys.front();
-    keys.pop_front();
-    return k;
+    return FakeDisplay::wait_key();
 }
 
-bool ViewerTestDisplay::peek_key(uint16_t* key) {
-    if (!keys_waiting || keys.empty()) return false;
-    *key = keys.front();
-    return true;
-}
+bool ViewerTestDisplay::peek_key(uint16_t* key) { return keys_waiting && FakeDisplay::peek_key(key); }
 
 void ViewerTestDisplay::sleep_ms(int) {
     std::vector<uint8_t> now = ScreenBytes();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dos/dos.h"
+#include "pc/pc.h"
 #include "program/audit_trail.h"
 #include "program/qzglobal.h"
 #include "screen/field_editor.h"
@@ -25,8 +26,9 @@ void ResetPrinterPickList() { printer_pick = PrinterPickList{}; }
 namespace {
 
 enum : int16_t { kKeyCtrlC = 3, kKeyEnter = 13, kKeyEsc = 27 };
-enum : int16_t { kScanF3 = 61, kScanF10 = 68, kScanHome = 71, kScanUp = 72, kScanPgUp = 73,
-                 kScanEnd = 79, kScanDown = 80, kScanPgDn = 81 };
+enum : int16_t { kScanF3 = pc_scan_f3, kScanF10 = pc_scan_f10, kScanHome = pc_scan_home,
+                 kScanUp = pc_scan_up, kScanPgUp = pc_scan_pgup, kScanEnd = pc_scan_end,
+                 kScanDown = pc_scan_down, kScanPgDn = pc_scan_pgdn };
 
 constexpr int kFileNameChars = 8;
 constexpr int kPageFieldChars = 6;

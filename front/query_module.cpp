@@ -130,26 +130,6 @@ int LoadFieldHeadings(int) {
     }
     rt_check(sql_close_cursor("fhcurs"), QM_AT);
     qz_query.field_head_count = int16_t(n);
-
-    qm.key_esc = 27;
-    int16_t* fkeys[] = {&qm.key_f1, &qm.key_f2, &qm.key_f3, &qm.key_f4, &qm.key_f5,
-                        &qm.key_f6, &qm.key_f7, &qm.key_f8, &qm.key_f9, &qm.key_f10};
-    for (int i = 0; i < 10; ++i) *fkeys[i] = int16_t(314 + i);
-    qm.key_home = 326;
-    qm.key_up = 327;
-    qm.key_pgup = 328;
-    qm.key_left = 330;
-    qm.key_right = 332;
-    qm.key_end = 334;
-    qm.key_down = 335;
-    qm.key_pgdn = 336;
-    qm.key_ins = 337;
-    qm.key_del = 338;
-    qm.key_space = 32;
-    qm.key_b_upper = 66;
-    qm.key_b_lower = 98;
-    qm.dir_up = 1;
-    qm.dir_down = 0;
     return 0;
 }
 

@@ -29,8 +29,6 @@ QueryModuleState qm;
 
 namespace {
 
-char reply_char[2];
-
 std::vector<construct_column> QueryColumns(std::vector<std::string>& names) {
     // Every field column, then od_label and od_date, each in the form field of its name.
     names.clear();

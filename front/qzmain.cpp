@@ -22,9 +22,6 @@
 
 namespace {
 
-// The answer of the prompts that only wait for a key; its value is never used.
-char reply_char[2];
-
 // The exit of every way the program ends normally: screen mode left with the cursor on
 // the bottom line, then the database closed with the exit.
 [[noreturn]] void EndProgram() {

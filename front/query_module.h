@@ -13,6 +13,9 @@
 #include "program/query_params.h"
 #include "sql/sql.h"
 
+// Where a statement of the query module stands, for the fatal-error report.
+#define QM_AT (rt_where{qz_params.module_name, __LINE__})
+
 int LoadFieldHeadings(int nargs);
 int OpenQueryForm(int nargs);
 // Pushes one INTEGER: TRUE when criteria were accepted, FALSE when the user interrupted.

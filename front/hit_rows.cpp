@@ -15,6 +15,7 @@
 #include "front/batch_flags.h"
 #include "front/scroll.h"
 #include "program/qzglobal.h"
+#include "screen/list_slots.h"
 #include "sql/sql.h"
 
 namespace {
@@ -124,49 +125,44 @@ int ShowHitRowReverse(int nargs) {
     return 0;
 }
 
-int ScrollHitsForward(int nargs) {
+namespace {
+
+// n hits on (forward) or back, one at a time: the hit beyond the page's edge is read into
+// the spare slot and the slots move along by one. At the end of the list the cursor goes to
+// the edge row and the last (or first) hit; a cursor already there gets the notice that
+// there are no more hits.
+int ScrollHits(int nargs, bool forward) {
     vs_check_arg_count(nargs, 1);
     int16_t n = vs_pop_short();
     QzQueryGlobals& q = qz_query;
     const int16_t spare = int16_t(q.page_size + 1);
+    auto slot = [](int s) { return RowSlot(int16_t(s), QM_AT); };
     for (int round = 0; round < n; ++round) {
-        int32_t below = q.cur_hit - q.cursor_row + q.rows_shown + 1;
-        if (fgl_call<int32_t>(FetchHitRow, below, spare) != 0) {
-            if (q.cursor_row == q.rows_shown) {
+        const int16_t edge_row = forward ? q.rows_shown : int16_t(1);
+        const int32_t beyond = forward ? q.cur_hit - q.cursor_row + q.rows_shown + 1
+                                       : q.cur_hit - q.cursor_row;
+        if (fgl_call<int32_t>(FetchHitRow, beyond, spare) != 0) {
+            if (q.cursor_row == edge_row) {
                 fgl_call_void(ShowNoMoreRecords);
             } else {
-                q.cursor_row = q.rows_shown;
-                q.cur_hit = q.hit_count;
+                q.cursor_row = edge_row;
+                q.cur_hit = forward ? q.hit_count : 1;
             }
             break;
         }
-        q.cur_hit += 1;
-        for (int s = 1; s <= q.rows_shown; ++s)
-            std::memcpy(RowSlot(int16_t(s), QM_AT), RowSlot(int16_t(s + 1), QM_AT), 79);
+        if (forward) {
+            q.cur_hit += 1;
+            MoveSlotsOn(slot, q.rows_shown, sizeof q.hit_rows[0]);
+        } else {
+            q.cur_hit -= 1;
+            MoveSlotsBack(slot, q.rows_shown, spare, sizeof q.hit_rows[0]);
+        }
     }
     return 0;
 }
 
-int ScrollHitsBack(int nargs) {
-    vs_check_arg_count(nargs, 1);
-    int16_t n = vs_pop_short();
-    QzQueryGlobals& q = qz_query;
-    const int16_t spare = int16_t(q.page_size + 1);
-    for (int round = 0; round < n; ++round) {
-        int32_t above = q.cur_hit - q.cursor_row;
-        if (fgl_call<int32_t>(FetchHitRow, above, spare) != 0) {
-            if (q.cursor_row == 1) {
-                fgl_call_void(ShowNoMoreRecords);
-            } else {
-                q.cursor_row = 1;
-                q.cur_hit = 1;
-            }
-            break;
-        }
-        q.cur_hit -= 1;
-        for (int s = q.rows_shown; s >= 2; --s)
-            std::memcpy(RowSlot(int16_t(s), QM_AT), RowSlot(int16_t(s - 1), QM_AT), 79);
-        std::memcpy(RowSlot(1, QM_AT), RowSlot(spare, QM_AT), 79);
-    }
-    return 0;
-}
+}  // namespace
+
+int ScrollHitsForward(int nargs) { return ScrollHits(nargs, true); }
+
+int ScrollHitsBack(int nargs) { return ScrollHits(nargs, false); }

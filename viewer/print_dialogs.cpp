@@ -10,6 +10,7 @@
 #include "program/audit_trail.h"
 #include "program/qzglobal.h"
 #include "screen/field_editor.h"
+#include "screen/list_slots.h"
 #include "screen/message_box.h"
 #include "screen/read_key.h"
 #include "screen/screen_state.h"
@@ -130,8 +131,8 @@ void NextPrinterRow() {
         ShowListEndMessage();
     } else {
         ++p.printer_row;
-        for (int slot = 1; slot < kPrinterListSlots; ++slot)
-            std::memcpy(p.printer_list[slot], p.printer_list[slot + 1], sizeof p.printer_list[slot]);
+        MoveSlotsOn([&p](int slot) { return p.printer_list[slot]; }, kPrinterListSlots - 1,
+                    sizeof p.printer_list[0]);
         ShowPrinterRows();
     }
 }
@@ -148,9 +149,8 @@ void PreviousPrinterRow() {
         ShowListEndMessage();
     } else {
         --p.printer_row;
-        for (int slot = kPrinterListSlots - 1; slot > 1; --slot)
-            std::memcpy(p.printer_list[slot], p.printer_list[slot - 1], sizeof p.printer_list[slot]);
-        std::memcpy(p.printer_list[1], p.printer_list[kPrinterListSlots], sizeof p.printer_list[1]);
+        MoveSlotsBack([&p](int slot) { return p.printer_list[slot]; }, kPrinterListSlots - 1,
+                      kPrinterListSlots, sizeof p.printer_list[0]);
         ShowPrinterRows();
     }
 }

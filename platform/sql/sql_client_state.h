@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sql/sql.h"
+#include "sql/sql_row_order.h"
 #include "sql/sql_text.h"
 #include "sql/sql_translate.h"
 
@@ -54,6 +55,7 @@ struct sql_client_state {
   void (*progress_hook)() = nullptr;  // called while long statements run
   uint64_t snapshot_serial = 0;
   bool in_work = false;               // between BEGIN WORK and COMMIT / ROLLBACK WORK
+  sql_row_keys_target row_keys;       // the user data of the connection's qz_row_keys
 };
 extern sql_client_state sql_client;
 

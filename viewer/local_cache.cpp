@@ -1,7 +1,6 @@
 // OpenODFile and the local cache.
 #include "viewer/local_cache.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "program/qzglobal.h"
 #include "screen/copy_file.h"
 #include "screen/message_box.h"
+#include "screen/path_drive.h"
 #include "screen/screen_state.h"
 #include "screen/window.h"
 #include "sql/sql.h"
@@ -80,8 +80,7 @@ bool CacheHolds(const CachePaths& c, const std::string& source) {
 
 // Free bytes of the drive that holds the cache; a path without a drive is on the current one.
 uint64_t CacheDriveFree(const std::string& fil) {
-    int drive = 0;
-    if (fil.size() > 1 && fil[1] == ':') drive = std::toupper(static_cast<unsigned char>(fil[0])) - 64;
+    const int drive = PathDrive(fil);
     dos_dfree df{};
     if (drive < 0 || dos_getdfree(drive, &df) != 0) return 0;
     return uint64_t(df.avail_clusters) * df.sectors_per_cluster * df.bytes_per_sector;

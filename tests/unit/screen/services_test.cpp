@@ -14,6 +14,7 @@
 #include "screen/copy_file.h"
 #include "screen/disk_error.h"
 #include "screen/message_box.h"
+#include "screen/path_drive.h"
 #include "screen/printer_codes.h"
 #include "screen/read_key.h"
 #include "screen/screen_state.h"
@@ -158,6 +159,14 @@ TEST(ParsePrinterCodes, TurnsCodesIntoBytes) {
         EXPECT_EQ(std::string(buf, size_t(len)), c.result) << c.text;
         EXPECT_EQ(buf[len], '\0') << c.text;
     }
+}
+
+TEST(PathDrive, LetterBeforeTheColonInEitherCase) {
+    const struct { const char* path; int drive; } cases[] = {
+        {"C:\\QZ", 3}, {"c:QZ", 3}, {"A:", 1}, {"z:\\", 26}, {"\\QZ\\", 0}, {"QZ", 0},
+        {"", 0}, {"C", 0}, {"1:\\QZ", -1}, {"@:", -1}, {"[:", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PathDrive(c.path), c.drive) << c.path;
 }
 
 TEST(WaitSeconds, ZeroReturnsAtOnce) { WaitSeconds(0); }

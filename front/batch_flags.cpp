@@ -1,6 +1,6 @@
 #include "front/batch_flags.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +9,7 @@
 #include "dos/dos.h"
 #include "fgl/value_stack.h"
 #include "screen/message_box.h"
+#include "screen/path_drive.h"
 
 BatchFlagStore batch_flags;
 
@@ -21,13 +22,9 @@ void ReportBatchFailure() {
     WaitConsoleKey();
 }
 
-// Drive number for the free-space query: the directory's drive letter (either case), or
-// the current drive when the directory has none.
-int DriveOf(const std::string& dir) {
-    if (dir.size() >= 2 && dir[1] == ':' && std::isalpha(static_cast<unsigned char>(dir[0])))
-        return std::toupper(static_cast<unsigned char>(dir[0])) - 'A' + 1;
-    return 0;
-}
+// Drive number for the free-space query: the directory's drive letter, or the current
+// drive when the directory names no drive letter.
+int DriveOf(const std::string& dir) { return std::max(PathDrive(dir), 0); }
 
 bool EnoughSpace(const std::string& dir, unsigned long long needed) {
     dos_dfree df{};

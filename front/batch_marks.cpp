@@ -10,7 +10,7 @@
 #include "fgl/value_stack.h"
 #include "front/batch_flags.h"
 #include "front/query_module.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "sql/sql.h"
 
 #define QM_AT (rt_where{qz_params.module_name, __LINE__})

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 
 // Splits a heading into its two lines, both blank-filled to width (1 to 20): the text after
 // the last "|" is the lower line, the segment before it the upper one; a ":" shows as a

@@ -20,7 +20,7 @@
 #include "front/keys_getkey.h"
 #include "front/list_keys.h"
 #include "front/query_module.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "front/qzmain.h"
 #include "front/scroll.h"
 #include "front/shell_hooks.h"
@@ -92,7 +92,7 @@ void MarkAndMove(char flag) {
     fgl_call_void(SetBatchMark, f, qz_query.cur_hit);
     fgl_call_void(FetchHitRow, qz_query.cur_hit, qz_query.cursor_row);
     fgl_call_void(ShowHitRowReverse, qz_query.cursor_row);
-    if (hl.list.direction == qm.dir_down)
+    if (hl.list.direction == query_keys.dir_down)
         fgl_call_void(NextRow);
     else
         fgl_call_void(PreviousRow);
@@ -100,25 +100,25 @@ void MarkAndMove(char flag) {
 
 void ActOnKey(int16_t key) {
     const bool batch_keys = BatchKeysOffered();
-    if (key == qm.key_f1) {
+    if (key == query_keys.f1) {
         builtin_showhelp(100);
-    } else if (key == qm.key_f4) {
+    } else if (key == query_keys.f4) {
         if (batch_keys && qz_query.batch_ok) fgl_call_void(RunBatch);
-    } else if (key == qm.key_f5) {
+    } else if (key == query_keys.f5) {
         if (batch_keys && qz_query.batch_ok) {
             char f[2] = {hl.last_flag, '\0'};
             fgl_call_void(MarkAllBatch, f);
             fgl_call_void(ShowFirstPage);
         }
-    } else if (key == qm.key_f6) {
+    } else if (key == query_keys.f6) {
         if (batch_keys) {
             fgl_call_void(SearchHits);
             rt_check(win_current("hitlist_rows"), HL_AT);
             ShowListCounter(hl.list);
         }
-    } else if (key == qm.key_f9) {
+    } else if (key == query_keys.f9) {
         if (batch_keys && qz_app.graphic_app) RereadAndView(1);
-    } else if (key == qm.key_f10) {
+    } else if (key == query_keys.f10) {
         if (qz_params.view_by_doc_type) {
             FetchQueryHit(qz_query.cur_hit, HL_AT);
             fgl_call_void(ViewCurrentHit);
@@ -126,9 +126,9 @@ void ActOnKey(int16_t key) {
         } else {
             RereadAndView(0);
         }
-    } else if (key == qm.key_space) {
+    } else if (key == query_keys.space) {
         if (qz_query.batch_ok) MarkAndMove(' ');
-    } else if (key == qm.key_b_upper || key == qm.key_b_lower) {
+    } else if (key == query_keys.b_upper || key == query_keys.b_lower) {
         if (qz_query.batch_ok) MarkAndMove('B');
     } else if (MoveInList(key, hl.list)) {
         // moved through the list
@@ -170,7 +170,7 @@ int HitList(int) {
     StartListKeys(hl.list);
     hl.key = fgl_call<int16_t>(GetKey);
 
-    while (hl.key != qm.key_esc && hl.key != qm.key_f3) {
+    while (hl.key != query_keys.esc && hl.key != query_keys.f3) {
         ActOnKey(hl.key);
         CloseListKey(hl.list);
         hl.key = fgl_call<int16_t>(GetKey);

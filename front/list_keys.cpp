@@ -7,7 +7,7 @@
 #include "fgl/rt_error.h"
 #include "fgl/scr_statements.h"
 #include "front/query_module.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "front/scroll.h"
 
 #define LK_AT (rt_where{qz_params.module_name, __LINE__})
@@ -34,7 +34,7 @@ void ShowListArrowAndMarker(const ListKeysState& s) {
 }
 
 void StartListKeys(ListKeysState& s) {
-    s.direction = qm.dir_down;
+    s.direction = query_keys.dir_down;
     s.arrow = kArrowDown;
     s.counter_row = int16_t(qz_query.page_size + 1);
     ShowListCounter(s);
@@ -42,27 +42,27 @@ void StartListKeys(ListKeysState& s) {
 }
 
 bool MoveInList(int16_t key, ListKeysState& s) {
-    if (key == qm.key_up) {
+    if (key == query_keys.up) {
         fgl_call_void(PreviousRow);
-        s.direction = qm.dir_up;
-    } else if (key == qm.key_down) {
+        s.direction = query_keys.dir_up;
+    } else if (key == query_keys.down) {
         fgl_call_void(NextRow);
-        s.direction = qm.dir_down;
-    } else if (key == qm.key_pgup) {
+        s.direction = query_keys.dir_down;
+    } else if (key == query_keys.pgup) {
         fgl_call_void(PreviousPage);
-        s.direction = qm.dir_up;
-    } else if (key == qm.key_pgdn) {
+        s.direction = query_keys.dir_up;
+    } else if (key == query_keys.pgdn) {
         fgl_call_void(NextPage);
-        s.direction = qm.dir_down;
-    } else if (key == qm.key_home) {
+        s.direction = query_keys.dir_down;
+    } else if (key == query_keys.home) {
         fgl_call_void(ShowFirstPage);
-        s.direction = qm.dir_down;
-    } else if (key == qm.key_end) {
+        s.direction = query_keys.dir_down;
+    } else if (key == query_keys.end) {
         rt_check(scr_message("Please wait while database is being read . . . "), LK_AT);
         fgl_call_void(ShowLastPage);
         rt_check(scr_message(""), LK_AT);
         ShowListCounter(s);
-        s.direction = qm.dir_up;
+        s.direction = query_keys.dir_up;
     } else {
         return false;
     }
@@ -70,9 +70,9 @@ bool MoveInList(int16_t key, ListKeysState& s) {
 }
 
 void CloseListKey(ListKeysState& s) {
-    if (qz_query.cur_hit == 1) s.direction = qm.dir_down;
-    if (qz_query.cur_hit == qz_query.hit_count) s.direction = qm.dir_up;
-    s.arrow = s.direction == qm.dir_down ? kArrowDown : kArrowUp;
+    if (qz_query.cur_hit == 1) s.direction = query_keys.dir_down;
+    if (qz_query.cur_hit == qz_query.hit_count) s.direction = query_keys.dir_up;
+    s.arrow = s.direction == query_keys.dir_down ? kArrowDown : kArrowUp;
     rt_check(scr_display_at(s.counter_row, 54, HitNumber(qz_query.cur_hit)), LK_AT);
     ShowListArrowAndMarker(s);
 }

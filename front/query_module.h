@@ -9,8 +9,12 @@
 #include "fgl/fgl_date.h"
 #include "fgl/fgl_decimal.h"
 #include "fgl/rt_error.h"
-#include "front/query_params.h"
+#include "pc/pc.h"
+#include "program/query_params.h"
 #include "sql/sql.h"
+
+// Where a statement of the query module stands, for the fatal-error report.
+#define QM_AT (rt_where{qz_params.module_name, __LINE__})
 
 int LoadFieldHeadings(int nargs);
 int OpenQueryForm(int nargs);
@@ -60,12 +64,25 @@ struct QueryModuleState {
     HitRecord hit;
     int32_t hit_rowid;
     int32_t last_fetch;  // result of the fetch that filled `hit`, judged by RereadHit
-    // Key codes as GetKey returns them and the hit list's directions of travel.
-    int16_t key_esc, key_f1, key_f2, key_f3, key_f4, key_f5, key_f6, key_f7, key_f8, key_f9,
-        key_f10, key_home, key_up, key_pgup, key_left, key_right, key_end, key_down, key_pgdn,
-        key_ins, key_del, key_space, key_b_upper, key_b_lower, dir_up, dir_down;
 };
 extern QueryModuleState qm;
+
+// The codes of the keys the hit lists read, as GetKey returns them (an extended key 255
+// plus its scan code), and the lists' directions of travel.
+struct QueryKeyTable {
+    int16_t esc = 27;
+    int16_t f1 = 255 + pc_scan_f1, f2 = 255 + pc_scan_f2, f3 = 255 + pc_scan_f3,
+            f4 = 255 + pc_scan_f4, f5 = 255 + pc_scan_f5, f6 = 255 + pc_scan_f6,
+            f7 = 255 + pc_scan_f7, f8 = 255 + pc_scan_f8, f9 = 255 + pc_scan_f9,
+            f10 = 255 + pc_scan_f10;
+    int16_t home = 255 + pc_scan_home, up = 255 + pc_scan_up, pgup = 255 + pc_scan_pgup,
+            left = 255 + pc_scan_left, right = 255 + pc_scan_right, end = 255 + pc_scan_end,
+            down = 255 + pc_scan_down, pgdn = 255 + pc_scan_pgdn, ins = 255 + pc_scan_ins,
+            del = 255 + pc_scan_del;
+    int16_t space = 32, b_upper = 66, b_lower = 98;
+    int16_t dir_up = 1, dir_down = 0;
+};
+inline constexpr QueryKeyTable query_keys{};
 
 // The output host variables of a "select *" of the hit table, in column order.
 sql_vars HitRecordTargets(const QueryModuleParams& p, HitRecord& h);

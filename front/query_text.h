@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "front/query_params.h"
+#include "program/query_params.h"
 
 // The statement that copies the matching rows into the hit table:
 //   select * from <table> where (<condition>) AND <table>.app_seq = <seq, 6 wide> into temp HitTable

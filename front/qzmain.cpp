@@ -10,20 +10,17 @@
 #include "fgl/scr_statements.h"
 #include "fgl/value_stack.h"
 #include "fgl/win_window.h"
-#include "front/audit_trail.h"
+#include "program/audit_trail.h"
 #include "front/hit_list.h"
 #include "front/query_module.h"
 #include "front/query_text.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "sql/sql.h"
 #include "viewer/viewer.h"
 
 #define QZ_AT (rt_where{"qzmain", __LINE__})
 
 namespace {
-
-// The answer of the prompts that only wait for a key; its value is never used.
-char reply_char[2];
 
 // The exit of every way the program ends normally: screen mode left with the cursor on
 // the bottom line, then the database closed with the exit.
@@ -136,6 +133,7 @@ int StartProgram(int) {
 
 void Main(int argc, char** argv) {
     QzResetGlobals();
+    InstallViewerServices();
     rt_start(argc, argv);
     rt_check(sql_execute_text(" database tarvello"), QZ_AT);
     opt_help_file("\\QZ\\FRM\\QZ_XXX.HLP");

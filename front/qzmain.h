@@ -24,6 +24,10 @@ int PromptSearchText(int nargs);
 // (kind CHAR(1)): title and key line of the query hit list ("H") or the text-search list.
 int ShowHitListHeader(int nargs);
 
+// The answer of the main and query modules' prompts that only wait for a key (PROMPT ...
+// FOR CHAR reply_char); its value is never read.
+inline char reply_char[2] = "";
+
 // False for an image application ("QZIMG" or a code beginning "QZG"), which has no batch,
 // text-search or form-view keys; a NULL application code counts as one too.
 bool NotImageApplication();

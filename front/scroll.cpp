@@ -9,7 +9,7 @@
 #include "fgl/rt_error.h"
 #include "fgl/scr_statements.h"
 #include "front/query_module.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 
 #define SC_AT (rt_where{"scroll", __LINE__})
 

@@ -14,7 +14,7 @@
 #include "fgl/value_stack.h"
 #include "fgl/win_window.h"
 #include "front/query_module.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "front/qzmain.h"
 #include "sql/sql.h"
 #include "viewer/hit_text_search.h"

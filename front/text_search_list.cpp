@@ -15,7 +15,7 @@
 #include "front/keys_getkey.h"
 #include "front/list_keys.h"
 #include "front/query_module.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "front/qzmain.h"
 #include "front/scroll.h"
 #include "sql/sql.h"
@@ -49,9 +49,9 @@ void ResetHitMarks() {
 // The keys of the text-search list: help, view, and the moves. There is no batch marking,
 // batch run, new text search, graphic view or shell key here.
 void ActOnFoundListKey(int16_t key, ListKeysState& list) {
-    if (key == qm.key_f1) {
+    if (key == query_keys.f1) {
         builtin_showhelp(100);
-    } else if (key == qm.key_f10) {
+    } else if (key == query_keys.f10) {
         NoteHitFetch(sql_fetch_scroll("tcurs", SQL_FETCH_ABSOLUTE, qz_query.cur_hit,
                                       HitRecordTargets(qz_params, qm.hit)),
                      TL_AT);
@@ -83,7 +83,7 @@ void FoundHitList(int32_t found) {
     fgl_call_void(ShowFirstPage);
     StartListKeys(list);
     int16_t key = fgl_call<int16_t>(GetKey);
-    while (key != qm.key_esc && key != qm.key_f3) {
+    while (key != query_keys.esc && key != query_keys.f3) {
         ActOnFoundListKey(key, list);
         CloseListKey(list);
         key = fgl_call<int16_t>(GetKey);

@@ -6,9 +6,11 @@
 constexpr int kMaxFieldLength = 255;
 constexpr int kMaxBlankField = 503;
 
-// Result codes of the editors.
-enum : uint8_t { kEditEsc = 27, kEditEnter = 13, kEditUp = 72, kEditDown = 80,
-                 kEditPgUp = 73, kEditPgDn = 81 };
+#include "pc/pc.h"
+
+// Result codes of the editors: the key's character, or the scan code of a moving key.
+enum : uint8_t { kEditEsc = 27, kEditEnter = 13, kEditUp = pc_scan_up, kEditDown = pc_scan_down,
+                 kEditPgUp = pc_scan_pgup, kEditPgDn = pc_scan_pgdn };
 
 // Edits the text in buf (room for max_len + 1 bytes, max_len at most 255) at the cursor of
 // the current window, drawn in attr, the cursor after the first start characters. Ends on

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "screen/field_editor.h"
 #include "screen/form_input.h"
 #include "screen/screen_state.h"
 #include "screen/window.h"
@@ -79,7 +80,7 @@ int16_t NoteForm(char* note, int16_t top_row, int16_t col, int16_t edit) {
         JoinNote(note, buf.lines);
         for (int k = 0; k < kNoteLines; ++k) PrintAt(col, int16_t(top_row + k), buf.lines[k]);
     }
-    if (result == 81) result = 13;
+    if (result == kEditPgDn) result = kEditEnter;
     return result;
 }
 

@@ -2,8 +2,8 @@
 # Installs the Debian packages the build, the tests and the demo need, when they are missing.
 # Runs apt-get only as root; otherwise it names what is missing and stops.
 set -euo pipefail
-need=(cmake g++ make pkg-config libsqlite3-dev libncurses-dev libgtest-dev libgmock-dev
-      libbenchmark-dev tmux sqlite3 python3)
+need=(cmake g++ make pkg-config libsqlite3-dev libncurses-dev libgtest-dev
+      tmux sqlite3 python3)
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "fgl/fgl_date.h"
-#include "front/qzglobal.h"
+#include "program/audit_trail.h"
+#include "program/qzglobal.h"
 #include "screen/note_editor.h"
 #include "screen/screen_state.h"
 #include "screen/video_bios.h"
@@ -69,3 +70,5 @@ void AddNote(const char* text) {
     ShowNotice(5, message_row, "Note was added to document");
     ReopenNoteList();
 }
+
+void InstallViewerServices() { SetAuditNoteWriter(AddNote); }

@@ -2,7 +2,7 @@
 // the chosen action on each marked document. The batch run writes no audit records.
 #include "viewer/viewer.h"
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/service_state.h"
 #include "viewer/container_reader.h"
 #include "viewer/open_sequence.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/message_box.h"
 #include "viewer/viewer_state.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dos/dos.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/disk_error.h"
 #include "screen/message_box.h"
 #include "screen/screen_state.h"

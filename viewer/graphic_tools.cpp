@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/message_box.h"
 #include "viewer/output_naming.h"
 #include "viewer/viewer_state.h"

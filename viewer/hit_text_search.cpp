@@ -17,8 +17,8 @@
 #include <cstring>
 #include <vector>
 
-#include "front/audit_trail.h"
-#include "front/qzglobal.h"
+#include "program/audit_trail.h"
+#include "program/qzglobal.h"
 #include "screen/disk_error.h"
 #include "screen/message_box.h"
 #include "screen/read_key.h"

@@ -2,8 +2,8 @@
 // image file, named by its full DOS path with the extension ".000".
 #include <string>
 
-#include "front/audit_trail.h"
-#include "front/qzglobal.h"
+#include "program/audit_trail.h"
+#include "program/qzglobal.h"
 #include "screen/message_box.h"
 #include "screen/service_state.h"
 #include "viewer/disk_location.h"

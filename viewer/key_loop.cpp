@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "front/qzglobal.h"
+#include "pc/pc.h"
+#include "program/qzglobal.h"
 #include "screen/message_box.h"
 #include "screen/read_key.h"
 #include "screen/screen_state.h"
@@ -38,12 +39,15 @@ enum : int16_t {
     kBackspace = 8, kTab = 9, kEsc = 27, kCtrlB = 2, kCtrlC = 3, kCtrlK = 11, kCtrlL = 12,
     kCtrlT = 20,
 };
-// Scan codes of the extended keys.
+// Scan codes of the extended keys, by the PC's names.
 enum : int16_t {
-    kShiftTab = 15, kAltP = 25, kAltX = 45, kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63,
-    kF6 = 64, kF7 = 65, kF9 = 67, kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77,
-    kEnd = 79, kDown = 80, kPgDn = 81, kCtrlPgDn = 118, kAlt1 = 120, kAlt4 = 123, kAlt5 = 124,
-    kAlt9 = 128, kAlt0 = 129, kCtrlPgUp = 132,
+    kShiftTab = pc_scan_shift_tab, kAltP = pc_scan_alt_p, kAltX = pc_scan_alt_x, kF1 = pc_scan_f1,
+    kF2 = pc_scan_f2, kF3 = pc_scan_f3, kF4 = pc_scan_f4, kF5 = pc_scan_f5, kF6 = pc_scan_f6,
+    kF7 = pc_scan_f7, kF9 = pc_scan_f9, kHome = pc_scan_home, kUp = pc_scan_up,
+    kPgUp = pc_scan_pgup, kLeft = pc_scan_left, kRight = pc_scan_right, kEnd = pc_scan_end,
+    kDown = pc_scan_down, kPgDn = pc_scan_pgdn, kCtrlPgDn = pc_scan_ctrl_pgdn,
+    kAlt1 = pc_scan_alt_1, kAlt4 = pc_scan_alt_4, kAlt5 = pc_scan_alt_5, kAlt9 = pc_scan_alt_9,
+    kAlt0 = pc_scan_alt_0, kCtrlPgUp = pc_scan_ctrl_pgup,
 };
 
 // The band colour pairs of Alt-5 to Alt-9.

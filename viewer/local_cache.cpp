@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "dos/dos.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/copy_file.h"
 #include "screen/message_box.h"
+#include "screen/path_drive.h"
 #include "screen/screen_state.h"
 #include "screen/window.h"
 #include "sql/sql.h"
@@ -119,8 +120,7 @@ bool CacheHolds(const CachePaths& c, const std::string& source) {
 // Free bytes of the drive that holds the cache; a path without a drive is on the current one.
 // False when the drive is missing or not ready.
 bool CacheDriveFree(const std::string& fil, uint64_t& free) {
-    int drive = 0;
-    if (fil.size() > 1 && fil[1] == ':') drive = std::toupper(static_cast<unsigned char>(fil[0])) - 64;
+    const int drive = PathDrive(fil);
     dos_dfree df{};
     if (drive < 0 || dos_getdfree(drive, &df) != 0) return false;
     free = uint64_t(df.avail_clusters) * df.sectors_per_cluster * df.bytes_per_sector;

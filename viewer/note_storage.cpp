@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/message_box.h"
 #include "sql/sql.h"
 #include "viewer/viewer_state.h"

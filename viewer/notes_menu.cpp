@@ -2,7 +2,8 @@
 
 #include <cctype>
 
-#include "front/qzglobal.h"
+#include "pc/pc.h"
+#include "program/qzglobal.h"
 #include "screen/field_editor.h"
 #include "screen/note_editor.h"
 #include "screen/read_key.h"
@@ -21,7 +22,8 @@
 namespace {
 
 constexpr int16_t kKeyEnter = 13, kKeyEsc = 27;
-constexpr int16_t kScanUp = 72, kScanLeft = 75, kScanRight = 77, kScanDown = 80;
+constexpr int16_t kScanUp = pc_scan_up, kScanLeft = pc_scan_left, kScanRight = pc_scan_right,
+                  kScanDown = pc_scan_down;
 const char* const kHintBlanks = "                ";
 
 // Next and Previous: one step through the list, or the notice at its end.

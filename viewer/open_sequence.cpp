@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "front/audit_trail.h"
-#include "front/query_params.h"
-#include "front/qzglobal.h"
+#include "program/audit_trail.h"
+#include "program/query_params.h"
+#include "program/qzglobal.h"
 #include "screen/disk_error.h"
 #include "screen/message_box.h"
 #include "screen/read_key.h"

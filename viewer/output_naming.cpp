@@ -25,8 +25,9 @@ int16_t FindNextName(const char* pattern, char* name, size_t size) {
         return 0;
     }
     if (size > 0) {
-        std::strncpy(name, output_naming.find.name, size - 1);
-        name[size - 1] = '\0';
+        const size_t n = strnlen(output_naming.find.name, size - 1);
+        std::memcpy(name, output_naming.find.name, n);
+        name[n] = '\0';
     }
     return 1;
 }

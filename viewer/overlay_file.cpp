@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "dos/dos.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/message_box.h"
 #include "viewer/container_reader.h"
 #include "viewer/name_checks.h"

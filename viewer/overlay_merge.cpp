@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 
 namespace {
 

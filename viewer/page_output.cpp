@@ -6,8 +6,8 @@
 #include <string>
 
 #include "dos/dos.h"
-#include "front/audit_trail.h"
-#include "front/qzglobal.h"
+#include "program/audit_trail.h"
+#include "program/qzglobal.h"
 #include "screen/message_box.h"
 #include "screen/read_key.h"
 #include "screen/screen_state.h"

@@ -375,26 +375,38 @@ QZ_AVX2 __attribute__((flatten)) bool ScanCommonPage256(const uint8_t* data, siz
            ScanCommonPage<Compressed, Bits256<Compressed>>(data, n, r);
 }
 
-// The scan of common pages that this processor can run, or none.
+// The scan of common pages by one way, or none (the byte rules alone).
 using CommonPageScan = bool (*)(const uint8_t*, size_t, PageScanResult&);
 struct CommonPageScans {
     CommonPageScan plain = nullptr, compressed = nullptr;
 };
 
+bool Runs(PageScanPath path) {
+    static const bool bits = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("lzcnt") &&
+                             __builtin_cpu_supports("popcnt");
+    switch (path) {
+    case PageScanPath::avx512: return bits && __builtin_cpu_supports("avx512bw");
+    case PageScanPath::avx2: return bits && __builtin_cpu_supports("avx2");
+    case PageScanPath::byte_rules: return true;
+    }
+    return false;
+}
+
+CommonPageScans ScansOf(PageScanPath path) {
+    switch (path) {
+    case PageScanPath::avx512: return {ScanCommonPage512<false>, ScanCommonPage512<true>};
+    case PageScanPath::avx2: return {ScanCommonPage256<false>, ScanCommonPage256<true>};
+    case PageScanPath::byte_rules: break;
+    }
+    return {};
+}
+
+// The fastest way this processor can run.
 const CommonPageScans& Scans() {
     static const CommonPageScans scans = [] {
-        CommonPageScans s;
-        const bool bits = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("lzcnt") &&
-                          __builtin_cpu_supports("popcnt");
-        if (bits && __builtin_cpu_supports("avx2")) {
-            s.plain = ScanCommonPage256<false>;
-            s.compressed = ScanCommonPage256<true>;
-        }
-        if (bits && __builtin_cpu_supports("avx512bw")) {
-            s.plain = ScanCommonPage512<false>;
-            s.compressed = ScanCommonPage512<true>;
-        }
-        return s;
+        for (PageScanPath p : {PageScanPath::avx512, PageScanPath::avx2})
+            if (Runs(p)) return ScansOf(p);
+        return CommonPageScans{};
     }();
     return scans;
 }
@@ -463,9 +475,25 @@ PageScanResult ScanByByteRules(const uint8_t* data, size_t n, bool at_end, bool 
 
 }  // namespace
 
-PageScanResult ScanPage(const uint8_t* data, size_t n, bool at_end, bool compressed) {
+namespace {
+
+PageScanResult ScanWith(const CommonPageScans& scans, const uint8_t* data, size_t n, bool at_end,
+                        bool compressed) {
     PageScanResult r;
-    const CommonPageScan common = compressed ? Scans().compressed : Scans().plain;
+    const CommonPageScan common = compressed ? scans.compressed : scans.plain;
     if (common && common(data, n, r)) return r;
     return ScanByByteRules(data, n, at_end, compressed);
+}
+
+}  // namespace
+
+PageScanResult ScanPage(const uint8_t* data, size_t n, bool at_end, bool compressed) {
+    return ScanWith(Scans(), data, n, at_end, compressed);
+}
+
+bool PageScanPathRuns(PageScanPath path) { return Runs(path); }
+
+PageScanResult ScanPageBy(PageScanPath path, const uint8_t* data, size_t n, bool at_end,
+                          bool compressed) {
+    return ScanWith(Runs(path) ? ScansOf(path) : CommonPageScans{}, data, n, at_end, compressed);
 }

@@ -21,4 +21,13 @@ struct PageScanResult {
 // the end of the file (at_end). A page takes at most kMaxPageScanBytes bytes.
 PageScanResult ScanPage(const uint8_t* data, size_t n, bool at_end, bool compressed);
 
+// The ways of scanning that ScanPage chooses from, fastest first. ScanPage takes the first
+// that the processor can run; the byte rules run everywhere. Each way must end every page
+// where the others do, so the tests run each one this processor has, not only its choice.
+enum class PageScanPath : uint8_t { avx512, avx2, byte_rules };
+bool PageScanPathRuns(PageScanPath path);
+// ScanPage by the given way (by the byte rules when that way does not run here).
+PageScanResult ScanPageBy(PageScanPath path, const uint8_t* data, size_t n, bool at_end,
+                          bool compressed);
+
 constexpr size_t kMaxPageScanBytes = 100 * 2 * 160;

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "dos/dos.h"
-#include "front/audit_trail.h"
-#include "front/qzglobal.h"
+#include "pc/pc.h"
+#include "program/audit_trail.h"
+#include "program/qzglobal.h"
 #include "screen/field_editor.h"
+#include "screen/list_slots.h"
 #include "screen/message_box.h"
 #include "screen/read_key.h"
 #include "screen/screen_state.h"
@@ -25,8 +27,9 @@ void ResetPrinterPickList() { printer_pick = PrinterPickList{}; }
 namespace {
 
 enum : int16_t { kKeyCtrlC = 3, kKeyEnter = 13, kKeyEsc = 27 };
-enum : int16_t { kScanF3 = 61, kScanF10 = 68, kScanHome = 71, kScanUp = 72, kScanPgUp = 73,
-                 kScanEnd = 79, kScanDown = 80, kScanPgDn = 81 };
+enum : int16_t { kScanF3 = pc_scan_f3, kScanF10 = pc_scan_f10, kScanHome = pc_scan_home,
+                 kScanUp = pc_scan_up, kScanPgUp = pc_scan_pgup, kScanEnd = pc_scan_end,
+                 kScanDown = pc_scan_down, kScanPgDn = pc_scan_pgdn };
 
 constexpr int kFileNameChars = 8;
 constexpr int kPageFieldChars = 6;
@@ -128,8 +131,8 @@ void NextPrinterRow() {
         ShowListEndMessage();
     } else {
         ++p.printer_row;
-        for (int slot = 1; slot < kPrinterListSlots; ++slot)
-            std::memcpy(p.printer_list[slot], p.printer_list[slot + 1], sizeof p.printer_list[slot]);
+        MoveSlotsOn([&p](int slot) { return p.printer_list[slot]; }, kPrinterListSlots - 1,
+                    sizeof p.printer_list[0]);
         ShowPrinterRows();
     }
 }
@@ -146,9 +149,8 @@ void PreviousPrinterRow() {
         ShowListEndMessage();
     } else {
         --p.printer_row;
-        for (int slot = kPrinterListSlots - 1; slot > 1; --slot)
-            std::memcpy(p.printer_list[slot], p.printer_list[slot - 1], sizeof p.printer_list[slot]);
-        std::memcpy(p.printer_list[1], p.printer_list[kPrinterListSlots], sizeof p.printer_list[1]);
+        MoveSlotsBack([&p](int slot) { return p.printer_list[slot]; }, kPrinterListSlots - 1,
+                      kPrinterListSlots, sizeof p.printer_list[0]);
         ShowPrinterRows();
     }
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/read_key.h"
 #include "screen/screen_state.h"
 #include "screen/video_bios.h"

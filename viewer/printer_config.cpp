@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "dos/dos.h"
-#include "front/audit_trail.h"
+#include "program/audit_trail.h"
 #include "screen/message_box.h"
 #include "screen/printer_codes.h"
 #include "sql/sql.h"

@@ -1,6 +1,6 @@
 // The text viewer's entry point: the current document opened, indexed and shown page by page
 // under its form overlay until the user leaves it.
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/service_state.h"
 #include "screen/video_bios.h"
 #include "screen/window.h"

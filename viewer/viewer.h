@@ -1,7 +1,7 @@
 // Entry points of the document viewer that the query front end calls.
 //
 // The view entry points take no arguments: they read the current document and the
-// application from the shared globals (front/qzglobal.h) and are called through the 4GL
+// application from the shared globals (program/qzglobal.h) and are called through the 4GL
 // calling convention with an argument count of 0, which they ignore. They push nothing and
 // return 0.
 #pragma once
@@ -23,3 +23,7 @@ int ProcessBatchDocument(int nargs);
 // Adds a note to the current document: text as it stands (the audit trail's print and fax
 // notes), or, for a null text, the note the user types in the notes window.
 void AddNote(const char* text);
+
+// Puts the viewer's services where the layers below it reach them: AddNote as the audit
+// trail's note writer for printed and faxed documents. Called once at program start.
+void InstallViewerServices();

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "archive_builder.h"
-#include "front/audit_trail.h"
-#include "front/qzglobal.h"
+#include "program/audit_trail.h"
+#include "program/qzglobal.h"
 #include "pc/pc.h"
 #include "sql/sql.h"
 

@@ -18,7 +18,7 @@
 #include "fgl/rt_error.h"
 #include "fgl/value_stack.h"
 #include "fgl/win_window.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "sql/sql.h"
 
 namespace {

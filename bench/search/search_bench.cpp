@@ -22,7 +22,7 @@
 #include "fgl/fgl_call.h"
 #include "front/hit_list.h"
 #include "front/query_module.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "sql/sql.h"
 
 namespace {

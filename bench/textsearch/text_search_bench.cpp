@@ -33,7 +33,7 @@
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
 #include "front/query_module.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "front/text_search.h"
 #include "viewer/container_reader.h"
 #include "viewer/hit_text_search.h"

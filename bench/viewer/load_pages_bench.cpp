@@ -30,7 +30,7 @@
 #include "bench_pty.h"
 #include "dos/dos.h"
 #include "fgl/fgl_char.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "odt_writer.h"
 #include "pc/pc.h"
 #include "screen/service_state.h"

@@ -23,7 +23,7 @@
 
 #include "bench_pty.h"
 #include "dos/dos.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "pc/pc.h"
 #include "screen/screen_state.h"
 #include "screen/service_state.h"

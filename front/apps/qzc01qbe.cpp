@@ -1,6 +1,6 @@
 // Parameter set of QZC01QBE: application C01, orders by number, customer, branch, order date
 // and salesman.
-#include "front/query_params.h"
+#include "program/query_params.h"
 
 const QueryModuleParams qz_params = {
     "QZC01QBE",

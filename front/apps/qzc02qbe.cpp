@@ -1,6 +1,6 @@
 // Parameter set of QZC02QBE: application C02, shipments by number, consignee, carrier and
 // ship date.
-#include "front/query_params.h"
+#include "program/query_params.h"
 
 const QueryModuleParams qz_params = {
     "QZC02QBE",

@@ -1,5 +1,5 @@
 // Parameter set of QZC03QBE: application C03, receipts by number, date, payer and amount.
-#include "front/query_params.h"
+#include "program/query_params.h"
 
 const QueryModuleParams qz_params = {
     "QZC03QBE",

@@ -1,7 +1,7 @@
 // Parameter set of QZC04QBE: application C04, claims by number, claimant and claim date. The
 // same build serves the image applications (QZIMG, QZG...), which lose the batch, text-search
 // and form-view keys.
-#include "front/query_params.h"
+#include "program/query_params.h"
 
 const QueryModuleParams qz_params = {
     "QZC04QBE",

@@ -1,6 +1,6 @@
 // Parameter set of QZC99QBE: application C99, letters by subject, reference and letter date,
 // newest first. Its search takes the rows of every sequence number of the table.
-#include "front/query_params.h"
+#include "program/query_params.h"
 
 const QueryModuleParams qz_params = {
     "QZC99QBE",

@@ -1,5 +1,5 @@
 // Parameter set of QZI01QBE: application I01, invoices by number, name, reference and due date.
-#include "front/query_params.h"
+#include "program/query_params.h"
 
 const QueryModuleParams qz_params = {
     "QZI01QBE",

@@ -1,6 +1,6 @@
 // Parameter set of QZI16QBE: application I16, policies by number, holder and their start,
 // end and renewal dates.
-#include "front/query_params.h"
+#include "program/query_params.h"
 
 const QueryModuleParams qz_params = {
     "QZI16QBE",

@@ -141,6 +141,10 @@ enum pc_scan : uint8_t {
     pc_scan_right = 0x4D, pc_scan_end = 0x4F, pc_scan_down = 0x50, pc_scan_pgdn = 0x51,
     pc_scan_ins = 0x52, pc_scan_del = 0x53, pc_scan_shift_tab = 0x0F,
     pc_scan_ctrl_pgdn = 0x76, pc_scan_ctrl_pgup = 0x84,
+    // Alt with a letter gives the letter key's scan code; Alt with a digit one of its own.
+    pc_scan_alt_p = 0x19, pc_scan_alt_x = 0x2D,
+    pc_scan_alt_1 = 0x78, pc_scan_alt_2, pc_scan_alt_3, pc_scan_alt_4, pc_scan_alt_5,
+    pc_scan_alt_6, pc_scan_alt_7, pc_scan_alt_8, pc_scan_alt_9, pc_scan_alt_0,
 };
 
 // A display: shows video memory and produces keys. The PC calls it; it never calls back

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sql/sql.h"
+#include "sql/sql_row_order.h"
 #include "sql/sql_text.h"
 #include "sql/sql_translate.h"
 
@@ -59,6 +60,7 @@ struct sql_client_state {
   // and ends with two of them.
   std::unordered_map<std::string, sqlite3_stmt*> control;
   bool in_snapshot = false;           // between sql_begin_snapshot and its end
+  sql_row_keys_target row_keys;       // the user data of the connection's qz_row_keys
 };
 extern sql_client_state sql_client;
 

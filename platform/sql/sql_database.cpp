@@ -295,7 +295,7 @@ int32_t sql_open_database(const std::string& name) {
   sqlite3_create_function(db, "match", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, MatchFunction, nullptr, nullptr);
   sqlite3_create_function(db, "match", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, MatchFunction, nullptr, nullptr);
   sqlite3_create_function(db, "qz_coltype", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, ColtypeFunction, nullptr, nullptr);
-  sql_register_row_keys(db);
+  sql_register_row_keys(db, &sql_client.row_keys);
   sqlite3_create_function(db, "qz_collength", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, CollengthFunction, nullptr, nullptr);
   // Temporary tables (the hit table and cursor snapshots) live in a file, so memory stays
   // flat however many hits there are, and are dropped without overwriting their pages.

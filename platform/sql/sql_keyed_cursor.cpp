@@ -137,7 +137,7 @@ bool ReadRowIds(const std::string& id, const std::string& from_where, const sql_
     sqlite3_finalize(st);
     bool text = !numeric && parts.order.size() == 1 && BinaryText(parts.table, parts.order[0].column);
     st = numeric || text ? PrepareBound("SELECT qz_row_keys(" + id + keys + ")" + from_where, inputs) : nullptr;
-    bool sorted = st && sql_sort_row_ids(st, descending, text, expected, ids);
+    bool sorted = st && sql_sort_row_ids(sql_client.row_keys, st, descending, text, expected, ids);
     sqlite3_finalize(st);
     if (sorted) return true;
     ids.clear();

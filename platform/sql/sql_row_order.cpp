@@ -52,7 +52,6 @@ struct KeySink {
   bool (*add)(KeySink& sink, sqlite3_value** argv) = nullptr;
   const std::vector<bool>* descending = nullptr;
 };
-KeySink* collecting = nullptr;
 
 template <size_t Terms>
 struct RowSink : KeySink {
@@ -145,12 +144,13 @@ struct TextSink : KeySink {
 // Runs the collecting statement into `sink`, sorts its rows with `before` and leaves their
 // ids in *ids. The sink's keys go before the ids are made, so that both are never held.
 template <class Sink, class Before>
-bool CollectAndSort(sqlite3_stmt* st, Sink& sink, size_t expected_rows, Before before, std::vector<int64_t>& ids) {
+bool CollectAndSort(sql_row_keys_target& target, sqlite3_stmt* st, Sink& sink, size_t expected_rows, Before before,
+                    std::vector<int64_t>& ids) {
   try {
     sink.rows.reserve(expected_rows);
-    collecting = &sink;
+    target.sink = static_cast<KeySink*>(&sink);
     int r = sqlite3_step(st);
-    collecting = nullptr;
+    target.sink = nullptr;
     if (r != SQLITE_ROW) return false;
     // A hit table is often filled through an index on the list's first column, in order.
     if (!std::is_sorted(sink.rows.begin(), sink.rows.end(), before)) std::sort(sink.rows.begin(), sink.rows.end(), before);
@@ -160,12 +160,13 @@ bool CollectAndSort(sqlite3_stmt* st, Sink& sink, size_t expected_rows, Before b
     for (const auto& row : sink.rows) ids.push_back(row.id);
     return true;
   } catch (const std::bad_alloc&) {
-    collecting = nullptr;
+    target.sink = nullptr;
     return false;
   }
 }
 
-bool SortText(sqlite3_stmt* st, bool descending, size_t expected_rows, std::vector<int64_t>& ids) {
+bool SortText(sql_row_keys_target& target, sqlite3_stmt* st, bool descending, size_t expected_rows,
+              std::vector<int64_t>& ids) {
   TextSink sink;
   sink.add = &TextSink::Add;
   std::vector<bool> one_term(1, descending);
@@ -175,11 +176,12 @@ bool SortText(sqlite3_stmt* st, bool descending, size_t expected_rows, std::vect
     if (c != 0) return descending ? c > 0 : c < 0;
     return a.id < b.id;
   };
-  return CollectAndSort(st, sink, expected_rows, before, ids);
+  return CollectAndSort(target, st, sink, expected_rows, before, ids);
 }
 
 void RowKeysStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  if (!collecting || argc != static_cast<int>(collecting->descending->size()) + 1 || !collecting->add(*collecting, argv)) {
+  KeySink* sink = static_cast<KeySink*>(static_cast<sql_row_keys_target*>(sqlite3_user_data(ctx))->sink);
+  if (!sink || argc != static_cast<int>(sink->descending->size()) + 1 || !sink->add(*sink, argv)) {
     sqlite3_result_error(ctx, "qz_row_keys: keys this sort does not order", -1);
   }
 }
@@ -187,26 +189,27 @@ void RowKeysStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 void RowKeysFinal(sqlite3_context* ctx) { sqlite3_result_null(ctx); }
 
 template <size_t Terms>
-bool Sort(sqlite3_stmt* st, const std::vector<bool>& descending, size_t expected_rows, std::vector<int64_t>& ids) {
+bool Sort(sql_row_keys_target& target, sqlite3_stmt* st, const std::vector<bool>& descending, size_t expected_rows,
+          std::vector<int64_t>& ids) {
   RowSink<Terms> sink;
   sink.add = &RowSink<Terms>::Add;
   sink.descending = &descending;
-  return CollectAndSort(st, sink, expected_rows, std::less<Row<Terms>>(), ids);
+  return CollectAndSort(target, st, sink, expected_rows, std::less<Row<Terms>>(), ids);
 }
 
 }  // namespace
 
-void sql_register_row_keys(sqlite3* db) {
-  sqlite3_create_function(db, "qz_row_keys", -1, SQLITE_UTF8, nullptr, nullptr, RowKeysStep, RowKeysFinal);
+void sql_register_row_keys(sqlite3* db, sql_row_keys_target* target) {
+  sqlite3_create_function(db, "qz_row_keys", -1, SQLITE_UTF8, target, nullptr, RowKeysStep, RowKeysFinal);
 }
 
-bool sql_sort_row_ids(sqlite3_stmt* st, const std::vector<bool>& descending, bool text, size_t expected_rows,
-                      std::vector<int64_t>& ids) {
-  if (text) return descending.size() == 1 && SortText(st, descending[0], expected_rows, ids);
+bool sql_sort_row_ids(sql_row_keys_target& target, sqlite3_stmt* st, const std::vector<bool>& descending,
+                      bool text, size_t expected_rows, std::vector<int64_t>& ids) {
+  if (text) return descending.size() == 1 && SortText(target, st, descending[0], expected_rows, ids);
   switch (descending.size()) {
-    case 1: return Sort<1>(st, descending, expected_rows, ids);
-    case 2: return Sort<2>(st, descending, expected_rows, ids);
-    case 3: return Sort<3>(st, descending, expected_rows, ids);
+    case 1: return Sort<1>(target, st, descending, expected_rows, ids);
+    case 2: return Sort<2>(target, st, descending, expected_rows, ids);
+    case 3: return Sort<3>(target, st, descending, expected_rows, ids);
     default: return false;
   }
 }

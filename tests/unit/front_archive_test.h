@@ -17,7 +17,7 @@
 #include "fgl/rt_error.h"
 #include "fgl/value_stack.h"
 #include "fgl/win_window.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "pc/pc.h"
 #include "sql/sql.h"
 

@@ -11,7 +11,13 @@ command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qzenv.XXXXXX")
 sock="qzenv$$"
 tm() { timeout 10 tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
+# tmux keeps its socket in a folder under TMUX_TMPDIR: the work folder, so that the run
+# leaves nothing behind. A socket's path has at most 107 bytes, so below a long TMPDIR the
+# socket goes into a short folder of its own instead.
+tmux_dir=$work
+[ ${#work} -gt 80 ] && tmux_dir=$(mktemp -d /tmp/qzsock.XXXXXX)
+export TMUX_TMPDIR=$tmux_dir
+cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work" "$tmux_dir"; }
 trap cleanup EXIT
 "$fixture" "$work/arch" >/dev/null || { echo "FAIL: no fixture archive"; exit 1; }
 
@@ -32,7 +38,8 @@ for c in "${cases[@]}"; do
     "env -u QZ_KEYS -u QZ_PC QZ_D=C $envs LANG=C.UTF-8 TERM=tmux-256color '$prog' QZI01 1 JOHN SMITH; echo \$? > '$work/status$n'; sleep 30" \
     || { echo "FAIL: tmux did not start"; exit 1; }
   for _ in $(seq 100); do [ -s "$work/status$n" ] && break; sleep 0.1; done
-  pane=$(tm capture-pane -p -t "env$n" 2>/dev/null)
+  # -J joins the rows a long message wraps onto (a long TMPDIR makes the path wrap).
+  pane=$(tm capture-pane -p -J -t "env$n" 2>/dev/null)
   got=$(cat "$work/status$n" 2>/dev/null)
   if [ "$got" != "$want" ]; then
     echo "FAIL ($name): exit status '${got}', expected $want"; failures=1

@@ -20,7 +20,13 @@ command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qztmux.XXXXXX")
 sock="qzprobe$$"
 tm() { timeout 10 tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
+# tmux keeps its socket in a folder under TMUX_TMPDIR: the work folder, so that the run
+# leaves nothing behind. A socket's path has at most 107 bytes, so below a long TMPDIR the
+# socket goes into a short folder of its own instead.
+tmux_dir=$work
+[ ${#work} -gt 80 ] && tmux_dir=$(mktemp -d /tmp/qzsock.XXXXXX)
+export TMUX_TMPDIR=$tmux_dir
+cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work" "$tmux_dir"; }
 trap cleanup EXIT
 
 session=probe

@@ -17,7 +17,7 @@
 
 #include "dos/dos.h"
 #include "fgl/fgl_char.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/read_key.h"
 #include "screen/screen_state.h"
 #include "screen/service_state.h"

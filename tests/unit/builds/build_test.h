@@ -12,7 +12,7 @@
 #include "fgl/fgl_char.h"
 #include "fgl/win_window.h"
 #include "front/query_module.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "front/text_search.h"
 #include "pc/pc.h"
 #include "sql/sql.h"

@@ -8,7 +8,7 @@
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
 #include "front/query_module.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "front/qzmain.h"
 #include "pc/pc.h"
 #include "sql/sql.h"

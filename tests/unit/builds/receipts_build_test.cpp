@@ -8,7 +8,7 @@
 #include "fgl/fgl_char.h"
 #include "fgl/fgl_date.h"
 #include "front/query_module.h"
-#include "front/query_params.h"
+#include "program/query_params.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <unistd.h>
+#include "unit/test_temp_dir.h"
 
 namespace {
 
@@ -213,17 +214,17 @@ TEST_F(DosPath, DirectoriesAreNoFiles) {
 }
 
 TEST(DosDefaultTable, WithoutATableDriveCIsTheCurrentHostDirectory) {
-    char tmpl[] = "/tmp/qz_dos_cwd_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string tmpl = MakeTestTempDir("qz_dos_cwd_");
+    ASSERT_FALSE(tmpl.empty());
     char old[4096];
     ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    ASSERT_EQ(chdir(tmpl), 0);
+    ASSERT_EQ(chdir(tmpl.c_str()), 0);
     unsetenv("QZ_DRIVES");
     EXPECT_EQ(dos_init(), 0) << dos_last_error();
     EXPECT_EQ(dos_getdrive(), 2);
-    EXPECT_EQ(dos_host_path("qz_size.dat"), std::string(tmpl) + "/QZ_SIZE.DAT");
+    EXPECT_EQ(dos_host_path("qz_size.dat"), tmpl + "/QZ_SIZE.DAT");
     ASSERT_EQ(chdir(old), 0);
-    rmdir(tmpl);
+    rmdir(tmpl.c_str());
 }
 
 }  // namespace

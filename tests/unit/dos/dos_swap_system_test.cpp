@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <sys/stat.h>
+#include "unit/fake_display.h"
 
 namespace {
 
@@ -15,15 +16,6 @@ const char* const recorder =
     ": > \"$QZ_TEST_OUT\"\n"
     "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$QZ_TEST_OUT\"; done\n"
     "pwd >> \"$QZ_TEST_OUT\"\n";
-
-struct counting_display : pc_display {
-    int suspended = 0, resumed = 0;
-    uint16_t wait_key() override { return 0x011B; }
-    bool peek_key(uint16_t*) override { return false; }
-    void sleep_ms(int) override {}
-    void suspend() override { ++suspended; }
-    void resume() override { ++resumed; }
-};
 
 class DosSwap : public DosTest {
 protected:
@@ -105,7 +97,7 @@ TEST_F(DosSwap, NothingToRunGivesMinusOne) {
 }
 
 TEST_F(DosSwap, TheTerminalIsHandedOverAndTakenBack) {
-    counting_display d;
+    FakeDisplay d;
     pc_set_display(&d);
     EXPECT_EQ(swap_system(".", "EXITER.BAT"), 0);
     pc_set_display(nullptr);

@@ -8,15 +8,15 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "unit/test_temp_dir.h"
 
 namespace {
 int remove_entry(const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }
 }  // namespace
 
 void DosTest::SetUp() {
-    char tmpl[] = "/tmp/qz_dos_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
+    root = MakeTestTempDir("qz_dos_");
+    ASSERT_FALSE(root.empty());
     dos_harderr(nullptr);
 }
 

@@ -90,7 +90,7 @@ TEST_F(FglConstructTest, KeysOnTheFormGiveTheWhereText) {
     EXPECT_EQ(Row(2).substr(1, 20), "  Number: [439     ]");
     Press({k_f10});
     scr_construct(where, columns);
-    EXPECT_EQ(RowAtWait(display.screens.size() - 1, 2).substr(1, 20), "  Number: [        ]");
+    EXPECT_EQ(RowAtWait(display.rows_at_wait.size() - 1, 2).substr(1, 20), "  Number: [        ]");
 }
 
 TEST_F(FglConstructTest, BadInputShowsTheFieldErrorAndTheFieldIsEditedAgain) {

@@ -14,6 +14,7 @@
 #include "fgl/rt_error.h"
 #include "fgl/scr_screen.h"
 #include "pc/pc.h"
+#include "unit/fake_display.h"
 
 // BIOS words of the keys the tests press.
 enum : uint16_t {
@@ -32,26 +33,19 @@ inline std::string ScreenRow(int r) {
     return s;
 }
 
-// A display that hands out the test's keys and keeps the screen as it was each time the
-// program waited for one; running out of keys fails the test instead of hanging it.
-struct CaptureDisplay : pc_display {
-    std::deque<uint16_t> keys;
-    std::vector<std::vector<std::string>> screens;  // rows 1..25 at each wait
+// The shared test display, which also keeps the screen's rows as text at each key wait;
+// running out of keys ends the statement under test with an exception.
+struct CaptureDisplay : FakeDisplay {
+    std::vector<std::vector<std::string>> rows_at_wait;  // rows 1..25 at each wait
     uint16_t wait_key() override {
         std::vector<std::string> rows;
         for (int r = 1; r <= pc_view().rows; ++r) rows.push_back(ScreenRow(r));
-        screens.push_back(rows);
-        if (keys.empty()) throw std::runtime_error("the test's keys are used up");
-        uint16_t k = keys.front();
-        keys.pop_front();
-        return k;
+        rows_at_wait.push_back(rows);
+        return FakeDisplay::wait_key();
     }
-    bool peek_key(uint16_t* k) override {
-        if (keys.empty()) return false;
-        *k = keys.front();
-        return true;
-    }
-    void sleep_ms(int) override {}
+
+protected:
+    uint16_t NoKeyLeft() override { throw std::runtime_error("the test's keys are used up"); }
 };
 
 class FglScreenTest : public ::testing::Test {
@@ -79,7 +73,7 @@ protected:
         for (char c : text) display.keys.push_back(uint16_t(static_cast<unsigned char>(c)));
     }
     // Row r of the screen as it was when the program waited for its n-th key (from 0).
-    std::string RowAtWait(size_t n, int r) const { return display.screens.at(n).at(size_t(r - 1)); }
+    std::string RowAtWait(size_t n, int r) const { return display.rows_at_wait.at(n).at(size_t(r - 1)); }
 
     // Screen row r (from 1), trailing blanks removed.
     static std::string Row(int r) { return ScreenRow(r); }

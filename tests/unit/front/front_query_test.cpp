@@ -12,6 +12,7 @@
 #include <vector>
 #include <cstring>
 
+#include "unit/fake_display.h"
 #include "unit/front_archive_test.h"
 #include "dos/dos.h"
 #include "fgl/fgl_call.h"
@@ -21,9 +22,9 @@
 #include "fgl/value_stack.h"
 #include "fgl/win_window.h"
 #include "fgl/scr_attr.h"
-#include "front/audit_trail.h"
+#include "program/audit_trail.h"
 #include "front/query_module.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "front/qzmain.h"
 #include "pc/pc.h"
 #include "sql/sql.h"
@@ -70,6 +71,25 @@ TEST_F(FrontQueryTest, HitTableHoldsOnlyTheSequenceAndEachPassStartsClean) {
             ASSERT_EQ(sql_execute_text(" drop table hittable"), 0);
         }
     }
+}
+
+TEST_F(FrontQueryTest, FieldHeadingsAreTheFirstFifteenInFieldOrder) {
+    // An application of 17 headings, stored out of order: the screens have room for 15.
+    fgl_char_assign(qz_app.cur_application, 12, "QZHEADS");
+    qz_app.cur_app_seq = 9;
+    for (int f : {17, 3, 16, 1, 15, 2, 14, 4, 13, 5, 12, 6, 11, 7, 10, 8, 9}) {
+        const std::string heading = "Upper " + std::to_string(f) + "|H" + std::to_string(f);
+        ASSERT_EQ(sql_execute_text(" insert into field_def values ( \"QZHEADS\" , 9 , ? , ? )",
+                                   {sql_in_char(heading.c_str()), sql_in_smallint(int16_t(f))}),
+                  0);
+    }
+    fgl_call_void(LoadFieldHeadings);
+    ASSERT_EQ(qz_query.field_head_count, 15);
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(std::string(fgl_clipped(qz_query.field_heads[i].line1)), "Upper " + std::to_string(i + 1));
+        EXPECT_EQ(std::string(fgl_clipped(qz_query.field_heads[i].line2)), "H" + std::to_string(i + 1));
+    }
+    ASSERT_EQ(sql_execute_text(" delete from field_def where application = \"QZHEADS\""), 0);
 }
 
 TEST_F(FrontQueryTest, HitCursorSortsByNumberThenNewestDueDate) {
@@ -209,14 +229,13 @@ TEST_F(FrontQueryTest, AuditProblemsAreReportedOverTheScreen) {
 
 // Another program's write lock, held from a second connection: the display frees it the
 // first time the program lets it draw while it waits, and keeps the rows it was shown.
-struct LockHolderDisplay : pc_display {
+struct LockHolderDisplay : FakeDisplay {
     sqlite3* other = nullptr;
     std::vector<std::string> shown;  // screen row 1 at each drawing
-    uint16_t wait_key() override {
+    uint16_t NoKeyLeft() override {
         ADD_FAILURE() << "the program waited for a key";
         return 0x3920;
     }
-    bool peek_key(uint16_t*) override { return false; }
     void sleep_ms(int) override {
         shown.push_back(Row(1));
         if (!other) return;

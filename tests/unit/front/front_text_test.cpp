@@ -6,9 +6,9 @@
 #include <string>
 
 #include "fgl/fgl_char.h"
-#include "front/audit_trail.h"
+#include "program/audit_trail.h"
 #include "front/field_headings.h"
-#include "front/query_params.h"
+#include "program/query_params.h"
 #include "front/query_text.h"
 
 namespace {

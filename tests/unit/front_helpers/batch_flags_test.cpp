@@ -202,14 +202,25 @@ TEST_F(BatchFlags, MissingDirectoryGivesFalse) {
 }
 
 TEST_F(BatchFlags, FailedMarkIsReportedAndNotStored) {
-    ASSERT_EQ(Create(5), 1);
-    display.keys.push_back(Ascii(' '));
-    Set("B", 6);  // outside the list
-    EXPECT_EQ(display.screens.size(), 1u);  // the message waited for its key
-    EXPECT_NE(RowTextIn(display.screens[0], 2).find("Batching is not working correctly."),
-              std::string::npos);
-    EXPECT_EQ(Get(6), "  ");
-    EXPECT_EQ(Get(5), "  ");
+    // Hits just outside the list on either side of it, in either store.
+    for (bool file : {false, true}) {
+        batch_flags.block_limit = file ? 0 : kBatchBlockLimit;
+        ASSERT_EQ(Create(5), 1);
+        for (int32_t hit : {6, 0}) {
+            SCOPED_TRACE(std::string(file ? "file" : "memory") + ", hit " + std::to_string(hit));
+            display.screens.clear();
+            display.keys.push_back(Ascii(' '));
+            Set("B", hit);
+            ASSERT_EQ(display.screens.size(), 1u);  // the message waited for its key
+            std::string shown;
+            for (int row = 1; row <= 25; ++row) shown += RowTextIn(display.screens[0], row);
+            EXPECT_NE(shown.find("Batching is not working correctly."), std::string::npos);
+            EXPECT_EQ(Get(hit), "  ");
+        }
+        EXPECT_EQ(Get(1), "  ");
+        EXPECT_EQ(Get(5), "  ");
+        FreeBatchFlags(0);
+    }
 }
 
 }  // namespace

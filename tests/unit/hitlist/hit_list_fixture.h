@@ -18,7 +18,7 @@
 #include "fgl/win_window.h"
 #include "front/batch_flags.h"
 #include "front/query_module.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "pc/pc.h"
 #include "sql/sql.h"
 

@@ -93,6 +93,11 @@ TEST_F(HitRowFetchTest, ASlotOutsideTheRowsStopsOnlyTheLet) {
     // No hit, no LET: the fetch's status comes back whatever the slot.
     EXPECT_EQ(fgl_call<int32_t>(FetchHitRow, 3, int16_t(17)), 100);
     ExpectFatal("a row stored in slot 0", [] { fgl_call_void(FetchHitRow, 1, int16_t(0)); }, "-1326");
+    // Slots 1 to 16 exist; a slot on either side of them is outside the array to every callback.
+    for (int16_t slot : {int16_t(0), int16_t(17)}) {
+        for (fgl_function show : {ShowHitRow, ShowHitRowReverse})
+            ExpectFatal("slot " + std::to_string(slot) + " shown", [&] { fgl_call_void(show, slot); }, "-1326");
+    }
 }
 
 TEST_F(HitRowFetchTest, FourDigitYearsOutgrowTheRow) {

@@ -5,26 +5,9 @@
 #include <deque>
 #include <vector>
 
-namespace {
+#include "unit/fake_display.h"
 
-struct FakeDisplay : pc_display {
-    std::deque<uint16_t> keys;
-    int waits = 0, finishes = 0, bells = 0;
-    uint16_t wait_key() override {
-        ++waits;
-        uint16_t k = keys.front();
-        keys.pop_front();
-        return k;
-    }
-    bool peek_key(uint16_t* k) override {
-        if (keys.empty()) return false;
-        *k = keys.front();
-        return true;
-    }
-    void sleep_ms(int) override {}
-    void finish() override { ++finishes; }
-    void bell() override { ++bells; }
-};
+namespace {
 
 struct PcKeyboard : ::testing::Test {
     FakeDisplay display;
@@ -46,13 +29,13 @@ TEST_F(PcKeyboard, QueueComesFirstThenTheDisplay) {
     r.ax = 0x0000;
     pc_int16(r);
     EXPECT_EQ(r.ax, 0x1E61);
-    EXPECT_EQ(display.waits, 0);
+    EXPECT_EQ(display.screens.size(), 0u);
     r.ax = 0x0100;
     pc_int16(r);
     EXPECT_FALSE(r.zf);
     EXPECT_EQ(r.ax, 0x3B00);
     EXPECT_EQ(pc_key_wait(), 0x3B00);  // the peek did not consume it
-    EXPECT_EQ(display.waits, 1);
+    EXPECT_EQ(display.screens.size(), 1u);
     r.ax = 0x0100;
     pc_int16(r);
     EXPECT_TRUE(r.zf);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "print_fixture.h"
 #include "unit/child_processes.h"
 #include "viewer/output_naming.h"

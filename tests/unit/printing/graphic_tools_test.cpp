@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "print_fixture.h"
 #include "screen/service_state.h"
 #include "viewer/graphic_tools.h"

@@ -66,11 +66,15 @@ TEST_F(SpoolNaming, NameFollowsUseridAndHighestNumber) {
         // A USERID can name nothing but the file.
         {"..\\X", {}, "___X0001.TXT"},
         {"A?*B", {"A__B0001.TXT"}, "A__B0002.TXT"},
+        // Numbers go on past 999, up to the last one the form holds.
+        {"ABCDE", {"ABCD0999.TXT"}, "ABCD1000.TXT"},
+        {"ABCDE", {"ABCD9998.TXT"}, "ABCD9999.TXT"},
+        {"AB", {"00000999.TXT"}, "00001000.TXT"},
+        {"AB", {"99999998.TXT"}, "99999999.TXT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.userid ? c.userid : "(unset)");
-        TearDown();
-        SetUp();
+        NextCase();
         for (const char* name : c.present) Put(std::string("c/QZ/GRAPH/INV/") + name, "kept");
         EXPECT_EQ(Next(c.userid), std::string("\\QZ\\GRAPH\\INV\\") + c.made);
         EXPECT_EQ(Get(std::string("c/QZ/GRAPH/INV/") + c.made), "page");

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "print_fixture.h"
 #include "screen/service_state.h"
 #include "viewer/marked_block.h"
@@ -53,8 +53,7 @@ TEST_F(PageOutput, DestinationsSetUpLineAndPageEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
+        NextCase();
         OpenDocument(ThreePages());
         UsePrinter(c.printer, c.port, "\x1b" "E", c.lines);
         viewer_print.print_to_file = c.to_file;
@@ -185,8 +184,7 @@ TEST_F(PageOutput, RefusalsAndFailuresAreReported) {
     setenv("USERID", "ABCDE", 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
+        NextCase();
         setenv("USERID", "ABCDE", 1);
         OpenDocument(ThreePages());
         qz_app.graphic_app = 1;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fgl/fgl_char.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "sql/sql.h"
 #include "unit/front_archive_test.h"
 #include "viewer/page_output.h"

@@ -8,22 +8,22 @@
 #include <unistd.h>
 
 #include "dos/dos.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/service_state.h"
 #include "viewer/container_reader.h"
 #include "viewer/output_naming.h"
 #include "viewer/overlay_merge.h"
 #include "viewer/screen_setup.h"
 #include "viewer/viewer_state.h"
+#include "unit/test_temp_dir.h"
 
 namespace fs = std::filesystem;
 
 void PrintTest::SetUp() {
     ScreenTest::SetUp();
     pc_set_display(&display);
-    char tmpl[] = "/tmp/qz_print_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
+    root = MakeTestTempDir("qz_print_");
+    ASSERT_FALSE(root.empty());
     Put("qz-drives.conf",
         "C: c\n"
         "LPT1 lpt1.out\n"

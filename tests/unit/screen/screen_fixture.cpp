@@ -5,25 +5,6 @@
 #include "screen/service_state.h"
 #include "screen/video_bios.h"
 
-uint16_t RecordingDisplay::wait_key() {
-    if (before_key) before_key(screens.size());
-    screens.push_back(ScreenBytes());
-    cursor_starts.push_back(pc_view().cursor_start);
-    if (keys.empty()) {
-        ADD_FAILURE() << "the program waited for a key the test did not give";
-        return kKeyEsc;
-    }
-    uint16_t k = keys.front();
-    keys.pop_front();
-    return k;
-}
-
-bool RecordingDisplay::peek_key(uint16_t* key) {
-    if (keys.empty()) return false;
-    *key = keys.front();
-    return true;
-}
-
 void ScreenTest::StartScreen(const pc_config& cfg) {
     pc_set_display(&display);
     pc_reset(cfg);
@@ -56,10 +37,7 @@ std::string RowTextIn(const std::vector<uint8_t>& screen, int row, int col, int 
 
 std::string RowText(int row, int col, int n) { return RowTextIn(ScreenBytes(), row, col, n); }
 
-std::vector<uint8_t> ScreenBytes() {
-    pc_screen_view v = pc_view();
-    return std::vector<uint8_t>(v.cells, v.cells + size_t(v.rows) * v.cols * 2);
-}
+std::vector<uint8_t> ScreenBytes() { return FakeDisplay::VisibleScreen(); }
 
 void FillPattern() {
     uint8_t* p = screen_state.screen_ptr;

@@ -11,24 +11,25 @@
 #include <vector>
 
 #include "pc/pc.h"
+#include "unit/fake_display.h"
 
 // Keys as BIOS words.
 inline uint16_t Ascii(char c, uint8_t scan = 0) { return uint16_t(scan << 8 | uint8_t(c)); }
 inline uint16_t Ext(uint8_t scan) { return uint16_t(scan << 8); }
 constexpr uint16_t kKeyEsc = 0x011B, kKeyEnter = 0x1C0D, kKeyBackspace = 0x0E08;
 
-class RecordingDisplay : public pc_display {
+// The shared test display, which also keeps the cursor's start line at each key wait.
+class RecordingDisplay : public FakeDisplay {
 public:
-    std::deque<uint16_t> keys;
     // Called with the number of the key about to be asked for (from 0), before the screen
     // is taken: what another program does between two keys.
     std::function<void(size_t)> before_key;
-    std::vector<std::vector<uint8_t>> screens;   // the screen at each key wait
-    std::vector<uint8_t> cursor_starts;          // and the cursor's start line
-    uint16_t wait_key() override;
-    bool peek_key(uint16_t* key) override;
-    void sleep_ms(int) override {}
-    void Type(const std::string& text) { for (char c : text) keys.push_back(Ascii(c)); }
+    std::vector<uint8_t> cursor_starts;  // the cursor's start line at each key wait
+    uint16_t wait_key() override {
+        if (before_key) before_key(screens.size());
+        cursor_starts.push_back(pc_view().cursor_start);
+        return FakeDisplay::wait_key();
+    }
 };
 
 class ScreenTest : public ::testing::Test {
@@ -36,6 +37,8 @@ protected:
     RecordingDisplay display;
     void SetUp() override { StartScreen(pc_config{}); }
     void TearDown() override;
+    // A fresh start for the next case of a table: what this case left is torn down first.
+    void NextCase() { TearDown(); SetUp(); }
     // Power-on PC, screen state zero, then the viewer's start-up sequence.
     void StartScreen(const pc_config& cfg);
 };

@@ -1,6 +1,9 @@
 // Message box, keys, the critical-error handler and the small DOS and text services.
 #include <cerrno>
 #include <cstdio>
+#include <chrono>
+#include <ctime>
+#include <thread>
 #include <cstring>
 #include <unistd.h>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include "screen/copy_file.h"
 #include "screen/disk_error.h"
 #include "screen/message_box.h"
+#include "screen/path_drive.h"
 #include "screen/printer_codes.h"
 #include "screen/read_key.h"
 #include "screen/screen_state.h"
@@ -193,7 +197,34 @@ TEST(ParsePrinterCodes, TurnsCodesIntoBytes) {
     }
 }
 
+TEST(PathDrive, LetterBeforeTheColonInEitherCase) {
+    const struct { const char* path; int drive; } cases[] = {
+        {"C:\\QZ", 3}, {"c:QZ", 3}, {"A:", 1}, {"z:\\", 26}, {"\\QZ\\", 0}, {"QZ", 0},
+        {"", 0}, {"C", 0}, {"1:\\QZ", -1}, {"@:", -1}, {"[:", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PathDrive(c.path), c.drive) << c.path;
+}
+
 TEST(WaitSeconds, ZeroReturnsAtOnce) { WaitSeconds(0); }
+
+// On a display that pauses, the wait lasts until the clock's whole second has moved on, in
+// short sleeps that let the display draw.
+TEST(WaitSeconds, PausingDisplayWaitsTillTheSecondHasMovedOn) {
+    struct SleepingDisplay : RecordingDisplay {
+        int sleeps = 0;
+        void sleep_ms(int ms) override {
+            ++sleeps;
+            EXPECT_LE(ms, 50);
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        }
+    } sleeping;
+    pc_set_display(&sleeping);
+    const std::time_t start = std::time(nullptr);
+    WaitSeconds(1);
+    pc_set_display(nullptr);
+    EXPECT_GE(std::time(nullptr) - start, 1);
+    EXPECT_GE(sleeping.sleeps, 1);
+}
 
 class CopyFileTest : public ::testing::Test {
 protected:

@@ -110,6 +110,12 @@ TEST_F(SqlClient, NumbersDatesDecimalsAndNull) {
   EXPECT_EQ(f2.units, 123456);
   EXPECT_EQ(f2.scale, 2);
   EXPECT_EQ(f2_one.units, 12346);  // rounded to one decimal
+  // An exact half rounds away from zero, on either side of it.
+  sql_decimal half, minus_half;
+  ASSERT_EQ(sql_select_into("select 1234.55 , -1234.55 from doc", {}, {sql_dec(&half, 1), sql_dec(&minus_half, 1)}), 0)
+      << sql_comm_area.message;
+  EXPECT_EQ(half.units, 12346);
+  EXPECT_EQ(minus_half.units, -12346);
   EXPECT_EQ(d, 33617);
   EXPECT_EQ(cnt, INT32_MIN);
   EXPECT_EQ(seq, 1);

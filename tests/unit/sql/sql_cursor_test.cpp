@@ -10,6 +10,10 @@ class SqlCursor : public SqlTestDb {
     SqlTestDb::SetUp();
     Open("CREATE TABLE hits (application CHAR(12), n SMALLINT);"
          "INSERT INTO hits VALUES ('A', 3), ('A', 1), ('A', 5), ('A', 2), ('A', 4);");
+    // The same rows in a temporary table, which a cursor reads row by row by its keys, as
+    // the hit list's cursor reads the hit table.
+    Exec("create temp table hittable ( application char ( 12 ) , n smallint )");
+    Exec("insert into hittable select * from hits");
   }
 };
 
@@ -21,46 +25,51 @@ struct FetchStep {
 };
 
 TEST_F(SqlCursor, ScrollDirectionsTable) {
-  ASSERT_EQ(sql_declare_cursor("dcurs", " select rowid , n from hits order by n", true), 0) << sql_comm_area.message;
-  ASSERT_EQ(sql_open_cursor("dcurs"), 0) << sql_comm_area.message;
-  const FetchStep steps[] = {
-      {SQL_FETCH_CURRENT, 0, SQL_NOTFOUND, 0},   // nothing fetched yet
-      {SQL_FETCH_PREVIOUS, 0, SQL_NOTFOUND, 0},
-      {SQL_FETCH_NEXT, 0, 0, 1},
-      {SQL_FETCH_NEXT, 0, 0, 2},
-      {SQL_FETCH_CURRENT, 0, 0, 2},
-      {SQL_FETCH_LAST, 0, 0, 5},
-      {SQL_FETCH_NEXT, 0, SQL_NOTFOUND, 0},      // past the end: the position stays on 5
-      {SQL_FETCH_PREVIOUS, 0, 0, 4},
-      {SQL_FETCH_FIRST, 0, 0, 1},
-      {SQL_FETCH_PREVIOUS, 0, SQL_NOTFOUND, 0},
-      {SQL_FETCH_CURRENT, 0, 0, 1},
-      {SQL_FETCH_ABSOLUTE, 3, 0, 3},
-      {SQL_FETCH_ABSOLUTE, 0, SQL_NOTFOUND, 0},
-      {SQL_FETCH_ABSOLUTE, 6, SQL_NOTFOUND, 0},
-      {SQL_FETCH_ABSOLUTE, -1, SQL_NOTFOUND, 0},
-      {SQL_FETCH_CURRENT, 0, 0, 3},
-      {SQL_FETCH_RELATIVE, 2, 0, 5},
-      {SQL_FETCH_RELATIVE, -4, 0, 1},
-      {SQL_FETCH_RELATIVE, 0, 0, 1},
-      {SQL_FETCH_RELATIVE, -1, SQL_NOTFOUND, 0},
-      {SQL_FETCH_RELATIVE, 5, SQL_NOTFOUND, 0},
-      {SQL_FETCH_ABSOLUTE, 5, 0, 5},
-  };
-  for (size_t i = 0; i < std::size(steps); ++i) {
-    const FetchStep& s = steps[i];
-    int32_t rowid = 0;
-    int16_t n = -1;
-    int32_t rc = sql_fetch_scroll("dcurs", s.direction, s.value, {sql_integer(&rowid), sql_smallint(&n)});
-    EXPECT_EQ(rc, s.code) << "step " << i;
-    if (s.code == 0) {
-      EXPECT_EQ(n, s.n) << "step " << i;
-      EXPECT_GT(rowid, 0);
-    } else {
-      EXPECT_EQ(n, -1) << "step " << i << ": a failed fetch leaves the variables alone";
+  // A cursor over a table of the database copies its rows; one over a temporary table keys them.
+  for (const char* table : {"hits", "hittable"}) {
+    SCOPED_TRACE(table);
+    ASSERT_EQ(sql_declare_cursor("dcurs", std::string(" select rowid , n from ") + table + " order by n", true), 0)
+        << sql_comm_area.message;
+    ASSERT_EQ(sql_open_cursor("dcurs"), 0) << sql_comm_area.message;
+    const FetchStep steps[] = {
+        {SQL_FETCH_CURRENT, 0, SQL_NOTFOUND, 0},   // nothing fetched yet
+        {SQL_FETCH_PREVIOUS, 0, SQL_NOTFOUND, 0},
+        {SQL_FETCH_NEXT, 0, 0, 1},
+        {SQL_FETCH_NEXT, 0, 0, 2},
+        {SQL_FETCH_CURRENT, 0, 0, 2},
+        {SQL_FETCH_LAST, 0, 0, 5},
+        {SQL_FETCH_NEXT, 0, SQL_NOTFOUND, 0},      // past the end: the position stays on 5
+        {SQL_FETCH_PREVIOUS, 0, 0, 4},
+        {SQL_FETCH_FIRST, 0, 0, 1},
+        {SQL_FETCH_PREVIOUS, 0, SQL_NOTFOUND, 0},
+        {SQL_FETCH_CURRENT, 0, 0, 1},
+        {SQL_FETCH_ABSOLUTE, 3, 0, 3},
+        {SQL_FETCH_ABSOLUTE, 0, SQL_NOTFOUND, 0},
+        {SQL_FETCH_ABSOLUTE, 6, SQL_NOTFOUND, 0},
+        {SQL_FETCH_ABSOLUTE, -1, SQL_NOTFOUND, 0},
+        {SQL_FETCH_CURRENT, 0, 0, 3},
+        {SQL_FETCH_RELATIVE, 2, 0, 5},
+        {SQL_FETCH_RELATIVE, -4, 0, 1},
+        {SQL_FETCH_RELATIVE, 0, 0, 1},
+        {SQL_FETCH_RELATIVE, -1, SQL_NOTFOUND, 0},
+        {SQL_FETCH_RELATIVE, 5, SQL_NOTFOUND, 0},
+        {SQL_FETCH_ABSOLUTE, 5, 0, 5},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+      const FetchStep& s = steps[i];
+      int32_t rowid = 0;
+      int16_t n = -1;
+      int32_t rc = sql_fetch_scroll("dcurs", s.direction, s.value, {sql_integer(&rowid), sql_smallint(&n)});
+      EXPECT_EQ(rc, s.code) << "step " << i;
+      if (s.code == 0) {
+        EXPECT_EQ(n, s.n) << "step " << i;
+        EXPECT_GT(rowid, 0);
+      } else {
+        EXPECT_EQ(n, -1) << "step " << i << ": a failed fetch leaves the variables alone";
+      }
     }
+    EXPECT_EQ(sql_close_cursor("dcurs"), 0);
   }
-  EXPECT_EQ(sql_close_cursor("dcurs"), 0);
 }
 
 TEST_F(SqlCursor, SnapshotStaysWhileItsTableIsUpdated) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "sql/sql.h"
+#include "unit/test_temp_dir.h"
 
 inline std::string ReadSchemaFile() {
   std::ifstream in(std::string(QZ_SOURCE_DIR) + "/install/db/schema.sql");
@@ -27,9 +28,8 @@ class SqlTestDb : public ::testing::Test {
   std::filesystem::path dir;
 
   void SetUp() override {
-    char tmpl[] = "/tmp/qz_sql_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    dir = MakeTestTempDir("qz_sql_test_");
+    ASSERT_FALSE(dir.empty());
     setenv("DBPATH", dir.c_str(), 1);
     sql_set_busy_timeout(5000);
   }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/message_box.h"
 #include "screen_fixture.h"
 #include "screen/service_state.h"

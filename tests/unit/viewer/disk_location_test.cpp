@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/screen_state.h"
 #include "screen/service_state.h"
 #include "screen/window.h"

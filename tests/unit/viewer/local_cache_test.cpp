@@ -7,7 +7,7 @@
 
 #include "dos/dos.h"
 #include "screen/copy_file.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/service_state.h"
 #include "sql/sql.h"
 #include "viewer/container_reader.h"

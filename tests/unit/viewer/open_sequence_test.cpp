@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fgl/fgl_char.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/screen_state.h"
 #include "screen/service_state.h"
 #include "sql/sql.h"
@@ -160,6 +160,12 @@ TEST_F(OpenSequenceTest, NotesKeyAndCount) {
     MakeFileNames();
     EXPECT_STREQ(viewer_doc.note_file, "");
     EXPECT_STREQ(qz_doc.doc_path, "\\A\\B.ODT");
+    // A path of the whole 64 characters: the key is its 11 characters from the ninth on.
+    const std::string long_path = "\\LEDGER0" + std::string("123456789ABCDEFGHIJ") + std::string(37, 'Z');
+    fgl_char_assign(qz_doc.doc_path, 64, long_path);
+    MakeFileNames();
+    EXPECT_EQ(std::string(viewer_doc.note_file), "123456789AB");
+    EXPECT_EQ(std::string(qz_doc.doc_path), long_path);  // no room for the extension
     // A failing count is no notes.
     viewer_doc.notes_exist = 1;
     sql_close_database();

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/service_state.h"
 #include "viewer/open_sequence.h"
 #include "viewer/overlay_file.h"

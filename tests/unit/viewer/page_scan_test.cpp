@@ -1,6 +1,6 @@
 // The page scan that builds the page index must end every page where ReadPage ends it:
 // containers of random bytes rich in line feeds, form feeds, zeros and long lines, in both
-// forms, compared page by page.
+// forms, compared page by page. Every case runs on each way of scanning this processor has.
 #include <cstdint>
 #include <cstdio>
 #include <algorithm>
@@ -9,12 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/service_state.h"
 #include "viewer/container_reader.h"
 #include "viewer/page_scan.h"
 #include "viewer/viewer_state.h"
 #include "screen_fixture.h"
+
+// The way's name in the names of the cases.
+void PrintTo(PageScanPath path, std::ostream* os) {
+    *os << (path == PageScanPath::avx512 ? "avx512" : path == PageScanPath::avx2 ? "avx2" : "byte rules");
+}
 
 namespace {
 
@@ -24,12 +29,12 @@ struct PageEnd {
     bool operator==(const PageEnd&) const = default;
 };
 
-std::vector<PageEnd> ByScan(const std::string& bytes, bool compressed) {
+std::vector<PageEnd> ByScan(PageScanPath path, const std::string& bytes, bool compressed) {
     std::vector<PageEnd> ends;
     const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
     size_t at = 0;
     for (;;) {
-        PageScanResult r = ScanPage(data + at, bytes.size() - at, true, compressed);
+        PageScanResult r = ScanPageBy(path, data + at, bytes.size() - at, true, compressed);
         if (!r.found) {
             ends.push_back({SIZE_MAX, false});
             return ends;
@@ -40,8 +45,11 @@ std::vector<PageEnd> ByScan(const std::string& bytes, bool compressed) {
     }
 }
 
-class PageScanTest : public ScreenTest {
+class PageScanTest : public ScreenTest, public ::testing::WithParamInterface<PageScanPath> {
 protected:
+    std::vector<PageEnd> ByScan(const std::string& bytes, bool compressed) {
+        return ::ByScan(GetParam(), bytes, compressed);
+    }
     void SetUp() override {
         ScreenTest::SetUp();
         ResetViewerState();
@@ -69,7 +77,7 @@ protected:
     }
 };
 
-TEST_F(PageScanTest, EndsPagesWhereTheReaderDoes) {
+TEST_P(PageScanTest, EndsPagesWhereTheReaderDoes) {
     std::mt19937 rng(1992);
     // Bytes that matter to the rules, often; ordinary text otherwise.
     const std::string special = std::string("\n\f\0\r ", 5) + "\xff\x1a";
@@ -149,7 +157,7 @@ std::string ReportLikeContainer(std::mt19937& rng, bool compressed) {
     return bytes;
 }
 
-TEST_F(PageScanTest, EndsReportLikePagesWhereTheReaderDoes) {
+TEST_P(PageScanTest, EndsReportLikePagesWhereTheReaderDoes) {
     std::mt19937 rng(2024);
     for (int round = 0; round < 1500; ++round) {
         const bool compressed = round % 2 == 1;
@@ -162,7 +170,7 @@ TEST_F(PageScanTest, EndsReportLikePagesWhereTheReaderDoes) {
 // Pages of 99 lines where one line of 160 or 161 characters decides between a page of 99
 // stored lines and a refused one of 100: the wide line alone in its 64-byte block or after
 // another line end there, written as text or (compressed) as text and blank runs.
-TEST_F(PageScanTest, OneCharacterDecidesTheHundredthLine) {
+TEST_P(PageScanTest, OneCharacterDecidesTheHundredthLine) {
     for (bool compressed : {false, true}) {
         for (int width : {160, 161}) {          // characters, the CR LF included
             for (int short_len : {1, 7, 40}) {  // the other lines' text: moves the block edges
@@ -190,15 +198,53 @@ TEST_F(PageScanTest, OneCharacterDecidesTheHundredthLine) {
     }
 }
 
-TEST_F(PageScanTest, BytesGivenThatEndBeforeThePageAreNotTakenForTheEnd) {
+TEST_P(PageScanTest, BytesGivenThatEndBeforeThePageAreNotTakenForTheEnd) {
     const std::string page = "a line\n\fnext\n";
     const uint8_t* data = reinterpret_cast<const uint8_t*>(page.data());
-    EXPECT_FALSE(ScanPage(data, 4, false, false).found);
-    EXPECT_FALSE(ScanPage(data, 4, false, true).found);
-    PageScanResult whole = ScanPage(data, page.size(), false, false);
+    EXPECT_FALSE(ScanPageBy(GetParam(), data, 4, false, false).found);
+    EXPECT_FALSE(ScanPageBy(GetParam(), data, 4, false, true).found);
+    PageScanResult whole = ScanPageBy(GetParam(), data, page.size(), false, false);
     EXPECT_TRUE(whole.found);
     EXPECT_EQ(whole.length, page.size());  // the form feed's line holds "next"
     EXPECT_FALSE(whole.end_of_doc);
 }
+
+// ScanPage itself takes one of the ways and agrees with the byte rules.
+TEST(PageScan, ChosenWayAgreesWithTheByteRules) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 50; ++round) {
+        const bool compressed = round % 2 == 1;
+        const std::string bytes = ReportLikeContainer(rng, compressed);
+        std::vector<PageEnd> chosen;
+        const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        for (size_t at = 0;;) {
+            PageScanResult r = ScanPage(data + at, bytes.size() - at, true, compressed);
+            if (!r.found) break;
+            at += r.length;
+            chosen.push_back({at, r.end_of_doc});
+            if (r.end_of_doc) break;
+        }
+        std::vector<PageEnd> rules = ByScan(PageScanPath::byte_rules, bytes, compressed);
+        if (!rules.empty() && rules.back().end == SIZE_MAX) rules.pop_back();
+        EXPECT_EQ(chosen, rules) << "round " << round;
+    }
+}
+
+std::vector<PageScanPath> PathsThatRun() {
+    std::vector<PageScanPath> paths;
+    for (PageScanPath p : {PageScanPath::avx512, PageScanPath::avx2, PageScanPath::byte_rules})
+        if (PageScanPathRuns(p)) paths.push_back(p);
+    return paths;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PageScanTest, ::testing::ValuesIn(PathsThatRun()),
+                         [](const ::testing::TestParamInfo<PageScanPath>& info) {
+                             switch (info.param) {
+                             case PageScanPath::avx512: return std::string("avx512");
+                             case PageScanPath::avx2: return std::string("avx2");
+                             case PageScanPath::byte_rules: break;
+                             }
+                             return std::string("byte_rules");
+                         });
 
 }  // namespace

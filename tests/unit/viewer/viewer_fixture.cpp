@@ -11,7 +11,7 @@
 #include "archive_builder.h"
 #include "dos/dos.h"
 #include "fgl/fgl_char.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/disk_error.h"
 #include "screen/screen_state.h"
 #include "screen/service_state.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/screen_state.h"
 #include "screen/window.h"
 #include "viewer/container_reader.h"
@@ -107,14 +107,13 @@ TEST_F(Search, WhereTheHitLineComesOnScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        NextCase();
         SetLetterOverlay(c.overlay_lines, c.overlay_width);
         OpenDocument({PageWith("X", 62, {{c.hit_line, std::string(size_t(c.hit_col), '.') + "PIN"}})});
         Find(display, "pin");
         EXPECT_EQ(D.view_row, c.view_row);
         EXPECT_EQ(D.view_col, c.view_col);
         EXPECT_EQ(D.search_hit_line, c.hit_line);
-        TearDown();
     }
 }
 
@@ -175,7 +174,7 @@ TEST_F(Search, EscDuringTheScan) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        NextCase();
         SetLetterOverlay(66, 80);
         OpenDocument(Haystack());
         display.Type(c.text);
@@ -188,7 +187,6 @@ TEST_F(Search, EscDuringTheScan) {
         EXPECT_EQ(viewer_doc.cur_page, 1);
         EXPECT_EQ(D.marked_block[1], 0);
         EXPECT_EQ(D.search_hit_page, 0);
-        TearDown();
     }
 }
 

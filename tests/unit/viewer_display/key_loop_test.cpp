@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "pc/pc.h"
 #include "screen/screen_state.h"
 #include "screen/service_state.h"
 #include "viewer/container_reader.h"
 #include "viewer/key_loop.h"
 #include "viewer/marked_block.h"
+#include "viewer/page_seek.h"
 #include "viewer/viewer_state.h"
 #include "viewer_screen_fixture.h"
 
@@ -58,7 +59,7 @@ TEST_F(KeyLoop, PlusMinusTabAndShiftTabStopAtTheirLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        NextCase();
         Overlay(c.lines, c.width);
         D.view_col = c.start_col;
         D.view_row = c.start_row;
@@ -70,7 +71,6 @@ TEST_F(KeyLoop, PlusMinusTabAndShiftTabStopAtTheirLimits) {
         const bool rows = c.key == '+' || c.key == '-' || c.key == Ext(kDown) || c.key == Ext(kUp);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(rows ? display.states[i + 1].view_row : display.states[i + 1].view_col, c.seen[i]) << i;
-        TearDown();
     }
 }
 
@@ -96,7 +96,7 @@ TEST_F(KeyLoop, PagingWithATypedStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        NextCase();
         Overlay(30, 81);
         OpenDocument(Pages(100));
         viewer_doc.cur_page = c.start;
@@ -106,7 +106,6 @@ TEST_F(KeyLoop, PagingWithATypedStep) {
         EXPECT_EQ(viewer_doc.cur_page, c.page);
         EXPECT_EQ(display.states.back().page_step, 0);
         EXPECT_EQ(std::string(viewer_doc.view_lines.line[0]).substr(0, 12), ("PAGE" + std::to_string(c.page) + "aLINEa0aaaaaa").substr(0, 12));
-        TearDown();
     }
 }
 
@@ -124,7 +123,7 @@ TEST_F(KeyLoop, PagingBeyondTheEndsIsRefusedWithAMessageOrNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        SetUp();
+        NextCase();
         Overlay(30, 81);
         OpenDocument(Pages(3));
         display.keys = {uint16_t(c.start == 3 ? Ext(kCtrlPgDn) : Ext(kHome)), c.key, ' ', kEsc};
@@ -147,7 +146,6 @@ TEST_F(KeyLoop, PagingBeyondTheEndsIsRefusedWithAMessageOrNothing) {
             EXPECT_EQ(display.screens[2], display.screens[1]);
             EXPECT_EQ(display.states[2].page_step, display.states[1].page_step);
         }
-        TearDown();
     }
 }
 
@@ -202,6 +200,27 @@ TEST_F(KeyLoop, BlockKeysKeepCornersInsideTheNumbering) {
 
 }
 
+// The page index holds pages 1 to total_pages and at most kPageIndexEntries of them; a page
+// outside it moves nothing.
+TEST_F(KeyLoop, SeekPageKeepsInsideTheIndex) {
+    Overlay(30, 81);
+    OpenDocument(Pages(3));
+    const long page3 = viewer_doc.page_index[2];
+    ASSERT_GT(page3, 0);
+    struct Case { int32_t page, total; bool found; long at; } cases[] = {
+        {1, 3, true, 0},   {3, 3, true, page3},  {0, 3, false, 5},  {4, 3, false, 5},
+        {kPageIndexEntries, kPageIndexEntries + 5, true, 0},
+        {kPageIndexEntries + 1, kPageIndexEntries + 5, false, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("page " + std::to_string(c.page) + " of " + std::to_string(c.total));
+        viewer_doc.total_pages = c.total;
+        std::fseek(viewer_doc.doc_fp, 5, SEEK_SET);
+        EXPECT_EQ(SeekPage(c.page), c.found);
+        EXPECT_EQ(std::ftell(viewer_doc.doc_fp), c.at);
+    }
+}
+
 TEST_F(KeyLoop, CtrlLMarksTheWholeLineUnderTheCursor) {
     struct Case {
         const char* what;
@@ -217,7 +236,7 @@ TEST_F(KeyLoop, CtrlLMarksTheWholeLineUnderTheCursor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        NextCase();
         Overlay(c.lines, 81);
         D.view_row = c.view_row;
         OpenDocument(Pages(1));
@@ -225,7 +244,6 @@ TEST_F(KeyLoop, CtrlLMarksTheWholeLineUnderTheCursor) {
         ViewerKeyLoop();
         EXPECT_EQ(std::vector<int16_t>(D.marked_block, D.marked_block + 4),
                   std::vector<int16_t>(c.block, c.block + 4));
-        TearDown();
     }
 }
 
@@ -272,7 +290,7 @@ TEST_F(KeyLoop, BackFromTheWideModeTheCursorStaysOnThePage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        NextCase();
         pc_add_text_mode(pc_text_mode{0x54, 43, 132, false});
         ViewerScreen& v = viewer_screen;
         v.normal_mode = screen_state.screen_mode;
@@ -292,7 +310,6 @@ TEST_F(KeyLoop, BackFromTheWideModeTheCursorStaysOnThePage) {
         EXPECT_EQ(D.title_lock, c.title_lock);
         EXPECT_EQ(display.states.back().col, 80);
         EXPECT_EQ(display.states.back().row, 24);
-        TearDown();
     }
 }
 
@@ -336,7 +353,7 @@ TEST_F(KeyLoop, EveryLeavingKeyEndsTheLoopAfterTheBlockTakesTheCursor) {
     const uint16_t keys[] = {kEsc, 'E', 'e', Ext(kF3), Ext(kAltX)};
     for (uint16_t key : keys) {
         SCOPED_TRACE(key);
-        SetUp();
+        NextCase();
         Overlay(30, 81);
         OpenDocument(Pages(1));
         display.keys = {Ext(kF7), kCtrlB, Ext(kDown), key};
@@ -344,7 +361,6 @@ TEST_F(KeyLoop, EveryLeavingKeyEndsTheLoopAfterTheBlockTakesTheCursor) {
         EXPECT_TRUE(display.keys.empty());
         EXPECT_EQ(D.marked_block[3], 3);
         EXPECT_EQ(CellAt(2, 3).attr, 0x70);  // the page was painted once more with it
-        TearDown();
     }
 }
 

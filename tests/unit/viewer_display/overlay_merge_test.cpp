@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "viewer/marked_block.h"
 #include "viewer/overlay_merge.h"
 #include "viewer/viewer_state.h"

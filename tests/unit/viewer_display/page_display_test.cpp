@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/screen_state.h"
 #include "screen/video_bios.h"
 #include "screen/window.h"
@@ -251,7 +251,7 @@ TEST_F(Display, CursorModeHomeAndShape) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        NextCase();
         if (c.rows != 25) UseWideMode(c.rows, 132);
         D.title_lock = c.title_lock;
         D.lock_cols = 8;

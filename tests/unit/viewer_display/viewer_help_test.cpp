@@ -62,7 +62,7 @@ TEST_F(Help, ShowsTheFirstScreenfulUnderItsHeader) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        NextCase();
         WriteFile("QZ/FRM/OD_VIEW.HLP", c.file);
         display.keys = {'q'};
         HelpDisplay();
@@ -81,7 +81,6 @@ TEST_F(Help, ShowsTheFirstScreenfulUnderItsHeader) {
         EXPECT_EQ(ShownRow(display, 24), kEndLine.substr(0, kEndLine.size() - 2));
         EXPECT_EQ(CellIn(display.screens[0], 1, 24).attr, screen_state.reverse_attr);
         EXPECT_EQ(ShownRow(display, 25), c.row25);
-        TearDown();
     }
 }
 

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "dos/dos.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/screen_state.h"
 #include "screen/service_state.h"
 #include "screen/video_bios.h"
@@ -17,25 +17,15 @@
 #include "viewer/overlay_merge.h"
 #include "viewer/page_display.h"
 #include "viewer/viewer_state.h"
+#include "unit/test_temp_dir.h"
 
 uint16_t ViewerTestDisplay::wait_key() {
-    screens.push_back(ScreenBytes());
     states.push_back({viewer_display.view_col, viewer_display.view_row, viewer_doc.cur_page,
                       viewer_display.page_step, CursorCol(), CursorRow()});
-    if (keys.empty()) {
-        ADD_FAILURE() << "the viewer waited for a key the test did not give";
-        return 0x011B;
-    }
-    uint16_t k = keys.front();
-    keys.pop_front();
-    return k;
+    return FakeDisplay::wait_key();
 }
 
-bool ViewerTestDisplay::peek_key(uint16_t* key) {
-    if (!keys_waiting || keys.empty()) return false;
-    *key = keys.front();
-    return true;
-}
+bool ViewerTestDisplay::peek_key(uint16_t* key) { return keys_waiting && FakeDisplay::peek_key(key); }
 
 void ViewerTestDisplay::sleep_ms(int) {
     std::vector<uint8_t> now = ScreenBytes();
@@ -153,9 +143,8 @@ int CursorRow() { return pc_view().cursor_row + 1; }
 
 void ViewerDocumentTest::SetUp() {
     ViewerScreenTest::SetUp();
-    char tmpl[] = "/tmp/qzviewer.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    dir = MakeTestTempDir("qzviewer.");
+    ASSERT_FALSE(dir.empty());
     std::string table = dir + "/qz-drives.conf";
     std::ofstream(table) << "C: " << dir << "\n";
     ASSERT_EQ(dos_init(table.c_str()), 0) << dos_last_error();

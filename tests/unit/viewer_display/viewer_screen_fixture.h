@@ -11,16 +11,15 @@
 #include <vector>
 
 #include "pc/pc.h"
+#include "unit/fake_display.h"
 
 inline uint16_t Ascii(char c) { return uint8_t(c); }
 inline uint16_t Ext(uint8_t scan) { return uint16_t(scan << 8); }
 
-// Keys for the program and a record of the visible screen at every key wait. With
-// watch_paints, also every visible screen that a change of video memory leaves.
-class ViewerTestDisplay : public pc_display {
+// The shared test display, which also keeps the viewer's display state at every key wait.
+// With watch_paints, also every visible screen that a change of video memory leaves.
+class ViewerTestDisplay : public FakeDisplay {
 public:
-    std::deque<uint16_t> keys;
-    std::vector<std::vector<uint8_t>> screens;
     bool watch_paints = false;
     bool keys_waiting = false;  // the keys count as typed ahead for a program that looks
     std::vector<std::vector<uint8_t>> painted;
@@ -33,7 +32,12 @@ public:
     bool peek_key(uint16_t* key) override;
     void changed() override;
     void sleep_ms(int) override;
-    void Type(const std::string& text) { for (char c : text) keys.push_back(Ascii(c)); }
+
+protected:
+    uint16_t NoKeyLeft() override {
+        ADD_FAILURE() << "the viewer waited for a key the test did not give";
+        return 0x011B;
+    }
 };
 
 class ViewerScreenTest : public ::testing::Test {
@@ -41,6 +45,8 @@ protected:
     ViewerTestDisplay display;
     void SetUp() override;
     void TearDown() override;
+    // A fresh start for the next case of a table: what this case left is torn down first.
+    void NextCase() { TearDown(); SetUp(); }
 
 public:
     // Overlay lines (each given without its line feed, which is added) and page lines (as

@@ -6,8 +6,8 @@
 
 #include "fgl/fgl_char.h"
 #include "fgl/fgl_date.h"
-#include "front/audit_trail.h"
-#include "front/qzglobal.h"
+#include "program/audit_trail.h"
+#include "program/qzglobal.h"
 #include "notes_fixture.h"
 #include "unit/child_processes.h"
 #include "sql/sql.h"
@@ -44,6 +44,7 @@ TEST_F(NoteStorage, HeadIsReadForEachDocumentAndNeverKept) {
 
 TEST_F(NoteStorage, AuditNoteLandsOnThePrintedDocument) {
     // Document A's notes were read; then B, which has notes, is printed at audit level 3.
+    InstallViewerServices();  // as the program does at start
     OpenDocument("ARCH0001VOL", "JAN92", 1);
     ASSERT_EQ(ReadNoteHead(), 0);
     OpenDocument("ARCH0001VOL", "1\\MAR92", 1);

@@ -11,7 +11,7 @@
 #include "dos/dos.h"
 #include "fgl/fgl_char.h"
 #include "fgl/fgl_date.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "screen/screen_state.h"
 #include "screen/service_state.h"
 #include "sql/sql.h"
@@ -19,6 +19,7 @@
 #include "viewer/notes_window.h"
 #include "viewer/screen_setup.h"
 #include "viewer/viewer_state.h"
+#include "unit/test_temp_dir.h"
 
 void PrintTo(const StoredNote& n, std::ostream* os) {
     *os << "{seq " << n.note_seq << ", user " << n.user_id << ", day " << n.note_date << ", \""
@@ -34,9 +35,8 @@ std::string NoteLines(const std::vector<std::string>& lines) {
 }
 
 void NotesTest::SetUp() {
-    char tmpl[] = "/tmp/qz_notes_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    dir = MakeTestTempDir("qz_notes_test_");
+    ASSERT_FALSE(dir.empty());
     fx_options opt;
     opt.dir = dir;
     opt.install_dir = QZ_INSTALL_DIR;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fgl/fgl_date.h"
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 #include "notes_fixture.h"
 #include "screen/screen_state.h"
 #include "sql/sql.h"

@@ -1,6 +1,6 @@
 // The pieces of an audit record that need no database: the event table, the date and time
 // texts as they are stored, and the blank trimming shared with the viewer.
-#include "front/audit_trail.h"
+#include "program/audit_trail.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "front/console_notice.h"
+#include "program/console_notice.h"
 
 #include <cstdio>
 

@@ -29,8 +29,14 @@ void TrimBlanks(char* s);
 std::string AuditDateText(const std::tm& t);
 std::string AuditTimeText(const std::tm& t);
 
+// The note that a PRINT or FAX event adds to the current document at level 3. The notes
+// belong to the viewer, which sits above the audit trail, so the viewer installs the writer
+// at program start; until it does, no note is added.
+using AuditNoteWriter = void (*)(const char* text);
+void SetAuditNoteWriter(AuditNoteWriter writer);
+
 // Writes one audit record when level reaches the event's minimum; at level 3 a PRINT or FAX
-// event first adds a note to the current document. A record is never lost to another
+// event first adds a note to the current document (through the installed note writer). A record is never lost to another
 // program's lock: while the lock is held the program shows that it waits, and writes the
 // record when the lock is free. Any other failed insert is reported with its code and a
 // key wait.

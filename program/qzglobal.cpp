@@ -1,4 +1,4 @@
-#include "front/qzglobal.h"
+#include "program/qzglobal.h"
 
 #include <cstring>
 

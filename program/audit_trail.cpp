@@ -1,6 +1,6 @@
 // Writing audit records. The hand-written half of the audit trail: it tests the SQL code
 // itself and reports on the console instead of stopping the program.
-#include "front/audit_trail.h"
+#include "program/audit_trail.h"
 
 #include <chrono>
 #include <cstdio>
@@ -10,10 +10,15 @@
 #include "dos/dos.h"
 #include "fgl/fgl_char.h"
 #include "fgl/value_stack.h"
-#include "front/console_notice.h"
+#include "program/console_notice.h"
 #include "screen/message_box.h"
 #include "sql/sql.h"
-#include "viewer/viewer.h"
+
+namespace {
+AuditNoteWriter note_writer = nullptr;
+}  // namespace
+
+void SetAuditNoteWriter(AuditNoteWriter writer) { note_writer = writer; }
 
 void WriteAudit(int16_t level, int16_t id, int32_t user_seq, const char* application,
                 const char* text) {
@@ -32,10 +37,10 @@ void WriteAudit(int16_t level, int16_t id, int32_t user_seq, const char* applica
     std::string date = AuditDateText(local);
     std::string time = AuditTimeText(local);
 
-    if ((id == audit_print || id == audit_fax) && level == 3) {
+    if ((id == audit_print || id == audit_fax) && level == 3 && note_writer) {
         std::string note = std::string("Document ") + (id == audit_print ? "Printed" : "Faxed") +
                            " " + date + ", " + time;
-        AddNote(note.c_str());
+        note_writer(note.c_str());
     }
     auto insert = [&] {
         return sql_execute_text(" insert into audit_trail values ( ? , ? , ? , ? , ? , ? )",

@@ -541,7 +541,13 @@ void term_terminal_display::write_last_screen(const pc_screen_view& v) {
         line.resize(kept);
         rows.push_back(line);
     }
-    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    // The shell's prompt comes where the program left the cursor, as DOS's did, or below the
+    // last text: a program that ends on a cleared screen leaves a cleared screen, never what
+    // an external program or the shell had written there before it.
+    size_t keep = rows.size();
+    while (keep > 0 && rows[keep - 1].empty()) --keep;
+    if (v.cursor_row >= 0 && size_t(v.cursor_row) > keep) keep = std::min(size_t(v.cursor_row), rows.size());
+    rows.resize(keep);
     std::string out;
     for (const std::string& row : rows) out += row + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);

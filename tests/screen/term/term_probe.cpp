@@ -5,11 +5,14 @@
 // corner, "n" goes back to the normal mode and draws the picture again, "b" sends the
 // bell character to the BIOS teletype, "k" ends the probe by a signal, and "l" works
 // like a long search: it counts on the screen and looks at the keyboard after each step
-// until Esc stops it.
+// until Esc stops it. "x" hands the terminal to a command that writes a line of its own,
+// takes it back, and ends on a cleared screen with the cursor on the bottom row, as the
+// retrieval programs end.
 #include "pc/pc.h"
 #include "term/term.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -59,6 +62,13 @@ int main(int, char** argv) {
             picture();
         } else if (c == 'b') {
             pc_int10_call(0x0E07);
+        } else if (c == 'x') {
+            if (pc_display* d = pc_get_display()) d->suspend();
+            const int rc = std::system("echo EXTERNAL-PROGRAM-TEXT");
+            if (pc_display* d = pc_get_display()) d->resume();
+            pc_int10_call(0x0600, 0x0700, 0, 0x184F);  // clear the whole screen
+            pc_int10_call(0x0200, 0, 0, 0x1800);        // cursor to row 25, column 1
+            return rc == 0 ? 0 : 1;
         } else if (c == 'k') {
             std::raise(SIGTERM);
         } else if (c == 'l') {

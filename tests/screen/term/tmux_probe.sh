@@ -191,6 +191,20 @@ after=$(grep -nF "AFTER-THE-PROGRAM" <<<"$pane" | head -1 | cut -d: -f1)
 grep -qF "HIDDEN" <<<"$pane" && fail "text nobody saw shows in the last screen"
 [ "$(last_style "$work/output")" = 0 ] || fail "the terminal's own cursor style was not given back"
 
+# A program that handed the terminal to another and then ends on a cleared screen leaves a
+# cleared screen: what the other program wrote is not left standing above the prompt.
+session=cleared
+tm new-session -d -s cleared -x 80 -y 25 \
+  "env -u QZ_KEYS -u QZ_PC LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color '$prog'; echo \$? > '$work/status_cleared'; sleep 30" \
+  || fail "tmux did not start"
+wait_for "PROBE" || fail "the probe did not draw"
+tm send-keys -t cleared x
+for _ in $(seq 100); do [ -s "$work/status_cleared" ] && break; sleep 0.1; done
+[ "$(cat "$work/status_cleared" 2>/dev/null)" = 0 ] || fail "the probe did not end after the hand-over"
+sleep 0.2
+grep -qF "EXTERNAL-PROGRAM-TEXT" <<<"$(tm capture-pane -p -t cleared)" \
+  && fail "another program's text stands where the program's cleared last screen should be"
+
 # Ended by a signal: the same.
 session=sig
 tm new-session -d -s sig -x 80 -y 25 \

@@ -1,5 +1,6 @@
 #include "viewer/container_reader.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -9,12 +10,20 @@
 
 namespace {
 
+// The cause of a read that failed (not the end of the file) during the last ReadPage, or 0.
+int read_error = 0;
+
+void NoteReadError(FILE* fp) {
+    if (std::ferror(fp) && read_error == 0) read_error = errno != 0 ? errno : EIO;
+}
+
 // Plain form: up to and including the next line feed, at most 160 bytes. The stored line is
 // the text up to the first byte 0, so a NUL inside a line drops the rest of it.
 void ReadPlainLine(FILE* fp, char* out) {
     if (!std::fgets(out, kLineChars + 1, fp)) {
         out[0] = '\0';
         viewer_doc.end_of_doc = 1;
+        NoteReadError(fp);
         return;
     }
     if (std::feof(fp)) viewer_doc.end_of_doc = 1;
@@ -27,6 +36,7 @@ void ReadCompressedLine(FILE* fp, char* out) {
         int c = getc_unlocked(fp);
         if (c == EOF) {
             viewer_doc.end_of_doc = 1;
+            NoteReadError(fp);
             break;
         }
         if (c != 0) {
@@ -37,6 +47,7 @@ void ReadCompressedLine(FILE* fp, char* out) {
         int n = getc_unlocked(fp);
         if (n == EOF) {
             viewer_doc.end_of_doc = 1;
+            NoteReadError(fp);
             break;
         }
         if (n == 0) n = 26;
@@ -57,7 +68,10 @@ bool CompressedPages() {
 // (work_line then stays as it was).
 bool ReadWorkLine(FILE* fp) {
     char line[kWorkLineChars + 1];
-    if (!std::fgets(line, sizeof line, fp)) return false;
+    if (!std::fgets(line, sizeof line, fp)) {
+        if (std::ferror(fp)) ReportReadError(errno != 0 ? errno : EIO);
+        return false;
+    }
     std::memcpy(viewer_doc.work_line, line, sizeof line);
     return true;
 }
@@ -71,6 +85,7 @@ int16_t ReadPage() {
     d.end_of_doc = 0;
     FILE* fp = d.doc_fp;
     const bool compressed = CompressedPages();
+    read_error = 0;
     int i = 0;
     bool form_feed = false;
     while (!d.end_of_doc && !form_feed && i < kPageBufferLines) {
@@ -81,6 +96,10 @@ int16_t ReadPage() {
         ++i;
     }
     page.line_count = int16_t(i);
+    if (read_error != 0) {
+        ReportReadError(read_error);
+        return int16_t(i);
+    }
     if (i > kMaxPageLines) {
         SetMsgLine1("Total Data Lines Exceeds %d. --> %s", kPageBufferLines, "Proc(ReadPage)");
         MessageBox(service_state.msg_line1, contact_admin_text, viewer_screen.attr_alert_frame,
@@ -116,10 +135,19 @@ void SeekDocumentStart() {
         // The header's follower is no part of the pages either; a header longer than the
         // read takes the rest of its own line here.
         ReadWorkLine(fp);
+        if (service_state.abort_flag) return;
     } else {
         std::fseek(fp, start, SEEK_SET);
     }
     std::memcpy(d.doc_first_line, d.work_line, sizeof d.doc_first_line);
+}
+
+void ReportReadError(int err) {
+    SetMsgLine1("File %s could not be read (%d) --> %s", qz_doc.doc_path, err, "Proc(ReadPage)");
+    MessageBox(service_state.msg_line1, contact_admin_text, viewer_screen.attr_alert_frame,
+               viewer_screen.attr_alert_text);
+    CloseDocFile();
+    SetAbortFlag(1);
 }
 
 void CloseDocFile() {

@@ -14,8 +14,8 @@
 
 // Reads the page that starts at the position of doc_fp into page_lines and returns its
 // number of stored lines; sets end_of_doc when the end of the file was met. A page of 100
-// stored lines is refused: message, doc_fp closed, abort flag set (test it before using
-// the page).
+// stored lines is refused, and a read error (not the end of the file) reported: message,
+// doc_fp closed, abort flag set (test it before using the page).
 int16_t ReadPage();
 
 // With doc_fp at the start of the container: skips the pages before the current document's
@@ -25,6 +25,11 @@ void SeekDocumentStart();
 
 // True for a document header line: its third "|" is followed by one character and a fourth "|".
 bool IsDocumentHeader(const char* line);
+
+// A read of doc_fp that failed (not the end of the file) with the cause err: reported with
+// the path and the cause, doc_fp closed, abort flag set. ReadPage and SeekDocumentStart call
+// it themselves; the block reads of the loading and the search call it when their read fails.
+void ReportReadError(int err);
 
 // Closes doc_fp when it is open.
 void CloseDocFile();

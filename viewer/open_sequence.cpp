@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -176,6 +177,12 @@ void LoadPages() {
             const size_t got = std::fread(buf.data() + avail, 1, want, fp);
             avail += got;
             at_end = got < want;
+            if (at_end && std::ferror(fp)) {
+                if (window) CloseWindow();
+                screen_state.cur_attr = screen_state.normal_attr;
+                ReportReadError(errno != 0 ? errno : EIO);
+                return;
+            }
             page = ScanPage(buf.data(), avail, at_end, compressed);
         }
         if (page.found) {

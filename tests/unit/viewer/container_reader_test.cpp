@@ -12,7 +12,9 @@
 #include "front/qzglobal.h"
 #include "screen/message_box.h"
 #include "screen_fixture.h"
+#include "screen/service_state.h"
 #include "viewer/container_reader.h"
+#include "viewer/open_sequence.h"
 #include "viewer/viewer_state.h"
 
 namespace fs = std::filesystem;
@@ -210,6 +212,44 @@ TEST_F(ContainerTest, RefusedPageWhileSkippingStopsTheSeek) {
     SeekDocumentStart();
     EXPECT_EQ(service_state.abort_flag, 1);
     EXPECT_EQ(viewer_doc.doc_fp, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A container whose reads fail (a directory opened as the stream fails every read with
+// EISDIR): the page reader, the document start and the loading each report the cause and
+// close the stream, so that the document is never shown or printed as an empty one.
+TEST_F(ContainerTest, AReadErrorIsReportedWithItsCause) {
+    const std::string folder = file_ + ".d";
+    fs::create_directories(folder);
+    const struct { const char* what; bool compressed; void (*read)(); } cases[] = {
+        {"plain page", false, [] { ReadPage(); }},
+        {"compressed page", true, [] { ReadPage(); }},
+        {"document start", false, SeekDocumentStart},
+        {"loading", false, LoadPages},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::strcpy(qz_app.pages_compressed, c.compressed ? "Y" : "N");
+        std::strcpy(qz_doc.doc_path, "D:\\REPORT\\JAN92.ODT");
+        qz_doc.doc_pages = 20;
+        viewer_doc.doc_fp = std::fopen(folder.c_str(), "rb");
+        ASSERT_NE(viewer_doc.doc_fp, nullptr);
+        service_state.abort_flag = 0;
+        display.keys.push_back(Ascii(' '));
+        const size_t shots = display.screens.size();
+        c.read();
+        EXPECT_STREQ(service_state.msg_line1, "File D:\\REPORT\\JAN92.ODT could not be read (21) --> Proc(ReadPage)");
+        EXPECT_EQ(service_state.abort_flag, 1);
+        EXPECT_EQ(viewer_doc.doc_fp, nullptr);
+        ASSERT_EQ(display.screens.size(), shots + 1);
+        std::string shown;
+        for (int r = 1; r <= 25; ++r) shown += RowTextIn(display.screens[shots], r) + "\n";
+        EXPECT_NE(shown.find("could not be read (21)"), std::string::npos) << shown;
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -9,11 +9,9 @@ namespace {
 
 constexpr unsigned char kMaskMark = 254;
 
-// The masked copy of one page line that GetPrintLine hands out.
-char print_line_buffer[kLineChars + 1];
-
 // Sixteen characters at a time: the merge works on whole blocks of a line, choosing each
-// byte with a mask instead of a branch, and finishes the last few one by one.
+// byte with a mask instead of a branch. A comparison of two blocks gives all ones in each
+// byte where it holds, zero elsewhere.
 typedef unsigned char Block16 __attribute__((vector_size(16)));
 constexpr int kBlock = 16;
 
@@ -25,6 +23,11 @@ Block16 LoadBlock(const char* p) {
 
 void StoreBlock(char* p, Block16 b) { std::memcpy(p, &b, sizeof b); }
 
+Block16 Splat(unsigned char c) { return Block16{} + c; }
+
+// The masked copy of one page line that GetPrintLine hands out.
+char print_line_buffer[kLineChars + 1];
+
 // All ones where the character is printable (33 to 126), else zero.
 Block16 PrintableMask(Block16 c) { return Block16(c - 33 <= 126 - 33); }
 
@@ -33,12 +36,18 @@ bool Printable(unsigned char c) { return static_cast<unsigned char>(c - 33) <= 1
 // Lays the printable characters (33 to 126) of src over dst, n of them; the others leave
 // dst's character.
 void LayPrintable(char* __restrict dst, const char* __restrict src, int n) {
-    int j = 0;
-    for (; j + kBlock <= n; j += kBlock) {
+    auto lay = [&](int j) {
         const Block16 c = LoadBlock(src + j), mask = PrintableMask(c);
         StoreBlock(dst + j, (c & mask) | (LoadBlock(dst + j) & ~mask));
+    };
+    if (n >= kBlock) {
+        // A line's last block overlaps the one before it: laying a character twice gives
+        // what laying it once gives.
+        for (int j = 0; j + kBlock <= n; j += kBlock) lay(j);
+        if (n % kBlock) lay(n - kBlock);
+        return;
     }
-    for (; j < n; ++j) {
+    for (int j = 0; j < n; ++j) {
         const unsigned char c = static_cast<unsigned char>(src[j]);
         if (Printable(c)) dst[j] = char(c);
     }
@@ -47,15 +56,19 @@ void LayPrintable(char* __restrict dst, const char* __restrict src, int n) {
 // The same with masking on: a printable character on a masked position of the overlay
 // (overlay, the overlay line at dst's place) is laid as a blank.
 void LayPrintableMasked(char* __restrict dst, const char* __restrict src, const char* overlay, int n) {
-    const Block16 blanks = Block16{} + ' ', marks = Block16{} + kMaskMark;
-    int j = 0;
-    for (; j + kBlock <= n; j += kBlock) {
+    const Block16 blanks = Splat(' '), marks = Splat(kMaskMark);
+    auto lay = [&](int j) {
         const Block16 c = LoadBlock(src + j), mask = PrintableMask(c);
         const Block16 masked = Block16(LoadBlock(overlay + j) == marks);
         const Block16 laid = (blanks & masked) | (c & ~masked);
         StoreBlock(dst + j, (laid & mask) | (LoadBlock(dst + j) & ~mask));
+    };
+    if (n >= kBlock) {
+        for (int j = 0; j + kBlock <= n; j += kBlock) lay(j);
+        if (n % kBlock) lay(n - kBlock);
+        return;
     }
-    for (; j < n; ++j) {
+    for (int j = 0; j < n; ++j) {
         const unsigned char c = static_cast<unsigned char>(src[j]);
         if (Printable(c)) dst[j] = static_cast<unsigned char>(overlay[j]) == kMaskMark ? ' ' : char(c);
     }
@@ -76,13 +89,17 @@ namespace {
 // Copies the n characters of an overlay line (n at most kLineChars) with every mark 254 as
 // a blank, and terminates the copy.
 void CopyMarksBlank(char* __restrict dst, const char* __restrict src, int n) {
-    const Block16 blanks = Block16{} + ' ', marks = Block16{} + kMaskMark;
-    int j = 0;
-    for (; j + kBlock <= n; j += kBlock) {
+    const Block16 blanks = Splat(' '), marks = Splat(kMaskMark);
+    auto copy = [&](int j) {
         const Block16 c = LoadBlock(src + j), marked = Block16(c == marks);
         StoreBlock(dst + j, (blanks & marked) | (c & ~marked));
+    };
+    if (n >= kBlock) {
+        for (int j = 0; j + kBlock <= n; j += kBlock) copy(j);
+        if (n % kBlock) copy(n - kBlock);
+    } else {
+        for (int j = 0; j < n; ++j) dst[j] = static_cast<unsigned char>(src[j]) == kMaskMark ? ' ' : src[j];
     }
-    for (; j < n; ++j) dst[j] = static_cast<unsigned char>(src[j]) == kMaskMark ? ' ' : src[j];
     dst[n] = '\0';
 }
 
@@ -94,20 +111,48 @@ void CopyOverlayLine(char* dst, const char* src) {
     CopyMarksBlank(dst, src, n);
 }
 
+namespace {
+
+// The overlay as every merge starts from it (its marks as blanks) and the text length of
+// each of its lines (before the line end: page text lands only inside it). A print merges
+// page after page over the same overlay, so these are made again only when overlay_lines
+// no longer holds the bytes they were made from.
+struct CleanOverlay {
+    PageBuffer source;  // the overlay lines as they were when the copy was made
+    PageBuffer lines;
+    int room[kPageBufferLines] = {};
+    int count = -1;
+};
+
+CleanOverlay clean_overlay;
+
+const CleanOverlay& CleanOverlayOf(const PageBuffer& overlay, int count) {
+    CleanOverlay& c = clean_overlay;
+    const size_t bytes = size_t(count) * sizeof overlay.line[0];
+    if (c.count == count && std::memcmp(c.source.line, overlay.line, bytes) == 0) return c;
+    std::memcpy(c.source.line, overlay.line, bytes);
+    for (int i = 0; i < count; ++i) {
+        const char* line = overlay.line[i];
+        int n = StoredLineLength(line);
+        if (n > kLineChars) n = kLineChars;
+        CopyMarksBlank(c.lines.line[i], line, n);
+        while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) --n;
+        c.room[i] = n;
+    }
+    c.count = count;
+    return c;
+}
+
+}  // namespace
+
 void MergeOverlay() {
     ViewerDocument& d = viewer_doc;
-    const int overlay_count = std::min<int>(d.overlay_lines.line_count, kPageBufferLines);
-    // The text length of each overlay line (before its line end): page text lands only
-    // inside it.
-    int room[kPageBufferLines];
-    for (int i = 0; i < overlay_count; ++i) {
-        const char* overlay = d.overlay_lines.line[i];
-        int n = StoredLineLength(overlay);
-        if (n > kLineChars) n = kLineChars;
-        CopyMarksBlank(d.view_lines.line[i], overlay, n);
-        while (n > 0 && (overlay[n - 1] == '\n' || overlay[n - 1] == '\r')) --n;
-        room[i] = n;
-    }
+    const int overlay_count = std::max(0, std::min<int>(d.overlay_lines.line_count, kPageBufferLines));
+    // Every overlay line with its masked positions as blanks; whole lines are copied, what
+    // follows a line's terminator being no part of it.
+    const CleanOverlay& clean = CleanOverlayOf(d.overlay_lines, overlay_count);
+    std::memcpy(d.view_lines.line, clean.lines.line, size_t(overlay_count) * sizeof d.view_lines.line[0]);
+    const int* room = clean.room;
 
     const int row_offset = qz_app.overlay_row_offset, col_offset = qz_app.overlay_col_offset;
     const bool masking = viewer_display.masking == 1;

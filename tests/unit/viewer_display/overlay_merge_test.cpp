@@ -174,25 +174,36 @@ std::string RandomLine(std::mt19937& rng, bool overlay) {
 
 TEST_F(Merge, BlocksMergeAsOneCharacterAtATime) {
     std::mt19937 rng(20270102);
-    for (int trial = 0; trial < 3000; ++trial) {
+    for (int trial = 0; trial < 2000; ++trial) {
         PageBuffer& o = viewer_doc.overlay_lines;
         PageBuffer& p = viewer_doc.page_lines;
         o.line_count = int16_t(1 + rng() % 100);
         for (int i = 0; i < kPageBufferLines; ++i)
             std::strcpy(o.line[i], i < o.line_count ? RandomLine(rng, true).c_str() : "");
-        p.line_count = int16_t(rng() % 101);
-        for (int i = 0; i < kPageBufferLines; ++i)
-            std::strcpy(p.line[i], i < p.line_count ? RandomLine(rng, false).c_str() : "");
-        qz_app.overlay_row_offset = int16_t(int(rng() % 16) - 3);
-        qz_app.overlay_col_offset = int16_t(int(rng() % 60) - 10);
-        viewer_display.masking = int16_t(rng() % 2);
-        // What an earlier page left in the merged lines must not matter.
-        for (auto& line : viewer_doc.view_lines.line) std::memset(line, 'q', sizeof line);
-        MergeOverlay();
-        const auto want = MergedOneByOne(qz_app.overlay_row_offset, qz_app.overlay_col_offset,
-                                         viewer_display.masking == 1);
-        for (int i = 0; i < o.line_count; ++i)
-            ASSERT_EQ(Merged(i), want[size_t(i)]) << "trial " << trial << " line " << i;
+        // Pages one after another over the same overlay, which between them may change in
+        // one character or in its number of lines, as a print and a new document do.
+        for (int step = 0; step < 3; ++step) {
+            SCOPED_TRACE("trial " + std::to_string(trial) + " step " + std::to_string(step));
+            if (step > 0 && rng() % 3 == 0) {
+                char* line = o.line[rng() % unsigned(o.line_count)];
+                const size_t len = std::strlen(line);
+                if (len > 0) line[rng() % len] = rng() % 2 ? kMask : 'M';
+            } else if (step > 0 && rng() % 4 == 0) {
+                o.line_count = int16_t(1 + rng() % 100);
+            }
+            p.line_count = int16_t(rng() % 101);
+            for (int i = 0; i < kPageBufferLines; ++i)
+                std::strcpy(p.line[i], i < p.line_count ? RandomLine(rng, false).c_str() : "");
+            qz_app.overlay_row_offset = int16_t(int(rng() % 16) - 3);
+            qz_app.overlay_col_offset = int16_t(int(rng() % 60) - 10);
+            viewer_display.masking = int16_t(rng() % 2);
+            // What an earlier page left in the merged lines must not matter.
+            for (auto& line : viewer_doc.view_lines.line) std::memset(line, 'q', sizeof line);
+            MergeOverlay();
+            const auto want = MergedOneByOne(qz_app.overlay_row_offset, qz_app.overlay_col_offset,
+                                             viewer_display.masking == 1);
+            for (int i = 0; i < o.line_count; ++i) ASSERT_EQ(Merged(i), want[size_t(i)]) << "line " << i;
+        }
     }
 }
 

@@ -47,38 +47,51 @@ struct HeldBytes {
 
 // Plain form: up to and including the next line feed, at most 160 bytes (the bytes fgets
 // would take), copied whole. The stored line is the text up to the first byte 0, so a NUL
-// inside a line drops the rest of it.
-void ReadPlainLine(HeldBytes& in, char* out) {
+// inside a line drops the rest of it. True when that text holds a form feed; the bytes are
+// looked at where they were read, before the copy.
+bool ReadPlainLine(HeldBytes& in, char* out) {
     size_t len = 0;
+    bool form_feed = false;
     for (;;) {
         const char* bytes;
         const size_t ahead = in.Ahead(&bytes);
         if (ahead == 0) {
             // The end of the file ends the line with what it has; a read error leaves it
             // empty (and is reported by ReadPage).
-            if (std::ferror(in.fp)) len = 0;
+            if (std::ferror(in.fp)) {
+                len = 0;
+                form_feed = false;
+            }
             out[len] = '\0';
             viewer_doc.end_of_doc = 1;
             NoteReadError(in.fp);
-            return;
+            return form_feed;
         }
         size_t n = std::min(ahead, size_t(kLineChars) - len);
         const void* lf = std::memchr(bytes, '\n', n);
         if (lf) n = size_t(static_cast<const char*>(lf) - bytes) + 1;
+        if (!form_feed) {
+            // A form feed after a NUL is no part of the stored line.
+            const void* ff = std::memchr(bytes, '\f', n);
+            form_feed = ff && !std::memchr(out, 0, len) &&
+                        !std::memchr(bytes, 0, size_t(static_cast<const char*>(ff) - bytes));
+        }
         std::memcpy(out + len, bytes, n);
         in.Use(n);
         len += n;
         if (lf || len == size_t(kLineChars)) {
             out[len] = '\0';
-            return;
+            return form_feed;
         }
     }
 }
 
 // Compressed form: byte 0 and a count stand for a run of blanks, cut at column 160. The
-// bytes between blank runs are copied whole.
-void ReadCompressedLine(HeldBytes& in, char* out) {
+// bytes between blank runs are copied whole. True when the line holds a form feed (only
+// those bytes can: a count is never one, and a line has no NUL).
+bool ReadCompressedLine(HeldBytes& in, char* out) {
     size_t len = 0;
+    bool form_feed = false;
     const char* bytes;
     while (len < size_t(kLineChars)) {
         const size_t ahead = in.Ahead(&bytes);
@@ -94,6 +107,7 @@ void ReadCompressedLine(HeldBytes& in, char* out) {
         if (lf) n = size_t(static_cast<const char*>(lf) - bytes) + 1;
         const void* zero = std::memchr(bytes, 0, n);
         if (!zero) {
+            form_feed = form_feed || std::memchr(bytes, '\f', n);
             std::memcpy(out + len, bytes, n);
             in.Use(n);
             len += n;
@@ -101,6 +115,7 @@ void ReadCompressedLine(HeldBytes& in, char* out) {
             continue;
         }
         n = size_t(static_cast<const char*>(zero) - bytes);
+        form_feed = form_feed || std::memchr(bytes, '\f', n);
         std::memcpy(out + len, bytes, n);
         len += n;
         in.Use(n + 1);
@@ -119,6 +134,7 @@ void ReadCompressedLine(HeldBytes& in, char* out) {
         len += run;
     }
     out[len] = '\0';
+    return form_feed;
 }
 
 bool CompressedPages() {
@@ -153,9 +169,7 @@ int16_t ReadPage() {
     HeldBytes in{fp};
     while (!d.end_of_doc && !form_feed && i < kPageBufferLines) {
         char* line = page.line[i];
-        if (compressed) ReadCompressedLine(in, line);
-        else ReadPlainLine(in, line);
-        if (std::strchr(line, '\f')) form_feed = true;
+        form_feed = compressed ? ReadCompressedLine(in, line) : ReadPlainLine(in, line);
         ++i;
     }
     in.Done();

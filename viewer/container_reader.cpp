@@ -27,6 +27,11 @@ struct HeldBytes {
     FILE* fp;
     const char* bytes = nullptr;
     size_t held = 0, used = 0;
+    // The first form feed among the held bytes from where it was last looked for on, or
+    // nullptr when they have none: a page has one, so it is looked for once a page (or a
+    // read of the file), not once a line.
+    const char* form_feed = nullptr;
+    bool form_feed_known = false;
 
     // The bytes not used yet, read from the file when none are left; 0 at the end of the
     // file or on a read error.
@@ -42,6 +47,15 @@ struct HeldBytes {
     void Done() {
         dos_ftake(fp, used);
         held = used = 0;
+        form_feed_known = false;
+    }
+    // The first form feed among the held bytes from at on, or nullptr.
+    const char* NextFormFeed(const char* at) {
+        if (!form_feed_known || (form_feed && form_feed < at)) {
+            form_feed = static_cast<const char*>(std::memchr(at, '\f', size_t(bytes + held - at)));
+            form_feed_known = true;
+        }
+        return form_feed;
     }
 };
 
@@ -72,9 +86,9 @@ bool ReadPlainLine(HeldBytes& in, char* out) {
         if (lf) n = size_t(static_cast<const char*>(lf) - bytes) + 1;
         if (!form_feed) {
             // A form feed after a NUL is no part of the stored line.
-            const void* ff = std::memchr(bytes, '\f', n);
-            form_feed = ff && !std::memchr(out, 0, len) &&
-                        !std::memchr(bytes, 0, size_t(static_cast<const char*>(ff) - bytes));
+            const char* ff = in.NextFormFeed(bytes);
+            form_feed = ff && ff < bytes + n && !std::memchr(out, 0, len) &&
+                        !std::memchr(bytes, 0, size_t(ff - bytes));
         }
         std::memcpy(out + len, bytes, n);
         in.Use(n);

@@ -9,15 +9,68 @@ namespace {
 
 constexpr unsigned char kMaskMark = 254;
 
+// Sixteen characters at a time: the merge works on whole blocks of a line, choosing each
+// byte with a mask instead of a branch. A comparison of two blocks gives all ones in each
+// byte where it holds, zero elsewhere.
+typedef unsigned char Block16 __attribute__((vector_size(16)));
+constexpr int kBlock = 16;
+
+Block16 LoadBlock(const char* p) {
+    Block16 b;
+    std::memcpy(&b, p, sizeof b);
+    return b;
+}
+
+void StoreBlock(char* p, Block16 b) { std::memcpy(p, &b, sizeof b); }
+
+Block16 Splat(unsigned char c) { return Block16{} + c; }
+
 // The masked copy of one page line that GetPrintLine hands out.
 char print_line_buffer[kLineChars + 1];
 
+// All ones where the character is printable (33 to 126), else zero.
+Block16 PrintableMask(Block16 c) { return Block16(c - 33 <= 126 - 33); }
+
+bool Printable(unsigned char c) { return static_cast<unsigned char>(c - 33) <= 126 - 33; }
+
 // Lays the printable characters (33 to 126) of src over dst, n of them; the others leave
-// dst's character. Written without a branch so that the compiler can do it in vectors.
+// dst's character.
 void LayPrintable(char* __restrict dst, const char* __restrict src, int n) {
+    auto lay = [&](int j) {
+        const Block16 c = LoadBlock(src + j), mask = PrintableMask(c);
+        StoreBlock(dst + j, (c & mask) | (LoadBlock(dst + j) & ~mask));
+    };
+    if (n >= kBlock) {
+        // A line's last block overlaps the one before it: laying a character twice gives
+        // what laying it once gives.
+        for (int j = 0; j + kBlock <= n; j += kBlock) lay(j);
+        if (n % kBlock) lay(n - kBlock);
+        return;
+    }
     for (int j = 0; j < n; ++j) {
         const unsigned char c = static_cast<unsigned char>(src[j]);
-        dst[j] = static_cast<unsigned char>(c - 33) <= 126 - 33 ? char(c) : dst[j];
+        if (Printable(c)) dst[j] = char(c);
+    }
+}
+
+// The same with masking on: a printable character on a masked position of the overlay
+// (overlay, the overlay line at dst's place) is laid as a blank.
+void LayPrintableMasked(char* __restrict dst, const char* __restrict src, const char* overlay, int n) {
+    const Block16 blanks = Splat(' '), marks = Splat(kMaskMark);
+    auto lay = [&](int j) {
+        const Block16 c = LoadBlock(src + j), mask = PrintableMask(c);
+        const Block16 masked = Block16(LoadBlock(overlay + j) == marks);
+        const Block16 laid = (blanks & masked) | (c & ~masked);
+        StoreBlock(dst + j, (laid & mask) | (LoadBlock(dst + j) & ~mask));
+    };
+    if (n >= kBlock) {
+        for (int j = 0; j + kBlock <= n; j += kBlock) lay(j);
+        if (n % kBlock) lay(n - kBlock);
+        return;
+    }
+    for (int j = 0; j < n; ++j) {
+        const unsigned char c = static_cast<unsigned char>(src[j]);
+        if (Printable(c)) dst[j] = static_cast<unsigned char>(overlay[j]) == kMaskMark ? ' ' : char(c);
     }
 }
 
@@ -31,44 +84,93 @@ int LineTextLength(const char* line) {
     return n;
 }
 
+namespace {
+
+// Copies the n characters of an overlay line (n at most kLineChars) with every mark 254 as
+// a blank, and terminates the copy.
+void CopyMarksBlank(char* __restrict dst, const char* __restrict src, int n) {
+    const Block16 blanks = Splat(' '), marks = Splat(kMaskMark);
+    auto copy = [&](int j) {
+        const Block16 c = LoadBlock(src + j), marked = Block16(c == marks);
+        StoreBlock(dst + j, (blanks & marked) | (c & ~marked));
+    };
+    if (n >= kBlock) {
+        for (int j = 0; j + kBlock <= n; j += kBlock) copy(j);
+        if (n % kBlock) copy(n - kBlock);
+    } else {
+        for (int j = 0; j < n; ++j) dst[j] = static_cast<unsigned char>(src[j]) == kMaskMark ? ' ' : src[j];
+    }
+    dst[n] = '\0';
+}
+
+}  // namespace
+
 void CopyOverlayLine(char* dst, const char* src) {
     int n = StoredLineLength(src);
     if (n > kLineChars) n = kLineChars;
-    std::memcpy(dst, src, size_t(n));
-    dst[n] = '\0';
-    for (char* p = dst; (p = static_cast<char*>(std::memchr(p, char(kMaskMark), size_t(dst + n - p)))); ++p) *p = ' ';
+    CopyMarksBlank(dst, src, n);
 }
+
+namespace {
+
+// The overlay as every merge starts from it (its marks as blanks) and the text length of
+// each of its lines (before the line end: page text lands only inside it). A print merges
+// page after page over the same overlay, so these are made again only when overlay_lines
+// no longer holds the bytes they were made from.
+struct CleanOverlay {
+    PageBuffer source;  // the overlay lines as they were when the copy was made
+    PageBuffer lines;
+    int room[kPageBufferLines] = {};
+    int count = -1;
+};
+
+CleanOverlay clean_overlay;
+
+const CleanOverlay& CleanOverlayOf(const PageBuffer& overlay, int count) {
+    CleanOverlay& c = clean_overlay;
+    const size_t bytes = size_t(count) * sizeof overlay.line[0];
+    if (c.count == count && std::memcmp(c.source.line, overlay.line, bytes) == 0) return c;
+    std::memcpy(c.source.line, overlay.line, bytes);
+    for (int i = 0; i < count; ++i) {
+        const char* line = overlay.line[i];
+        int n = StoredLineLength(line);
+        if (n > kLineChars) n = kLineChars;
+        CopyMarksBlank(c.lines.line[i], line, n);
+        while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) --n;
+        c.room[i] = n;
+    }
+    c.count = count;
+    return c;
+}
+
+}  // namespace
 
 void MergeOverlay() {
     ViewerDocument& d = viewer_doc;
-    const int overlay_count = d.overlay_lines.line_count;
-    for (int i = 0; i < overlay_count && i < kPageBufferLines; ++i)
-        CopyOverlayLine(d.view_lines.line[i], d.overlay_lines.line[i]);
+    const int overlay_count = std::max(0, std::min<int>(d.overlay_lines.line_count, kPageBufferLines));
+    // Every overlay line with its masked positions as blanks; whole lines are copied, what
+    // follows a line's terminator being no part of it.
+    const CleanOverlay& clean = CleanOverlayOf(d.overlay_lines, overlay_count);
+    std::memcpy(d.view_lines.line, clean.lines.line, size_t(overlay_count) * sizeof d.view_lines.line[0]);
+    const int* room = clean.room;
 
     const int row_offset = qz_app.overlay_row_offset, col_offset = qz_app.overlay_col_offset;
     const bool masking = viewer_display.masking == 1;
     for (int i = 0; i < d.page_lines.line_count && i < kPageBufferLines; ++i) {
         const int target = row_offset + i;
         // Lines the overlay does not have are never shown: nothing is laid there.
-        if (target < 0 || target >= overlay_count || target >= kPageBufferLines) continue;
+        if (target < 0 || target >= overlay_count) continue;
         const char* page = d.page_lines.line[i];
         const char* overlay = d.overlay_lines.line[target];
         char* merged = d.view_lines.line[target];
-        const int page_len = StoredLineLength(page), room = LineTextLength(overlay);
         // The page characters that land inside the overlay line's text; only printable
         // ones (33 to 126) are laid over it.
         const int first = col_offset < 0 ? -col_offset : 0;
-        const int end = std::min(page_len, room - col_offset);
-        if (!masking) {
-            if (end > first) LayPrintable(merged + col_offset + first, page + first, end - first);
-            continue;
-        }
-        for (int j = first; j < end; ++j) {
-            const unsigned char c = static_cast<unsigned char>(page[j]);
-            if (static_cast<unsigned char>(c - 33) > 126 - 33) continue;
-            const int pos = col_offset + j;
-            merged[pos] = static_cast<unsigned char>(overlay[pos]) == kMaskMark ? ' ' : char(c);
-        }
+        const int end = std::min(StoredLineLength(page), room[target] - col_offset);
+        if (end <= first) continue;
+        char* at = merged + col_offset + first;
+        if (masking) LayPrintableMasked(at, page + first, overlay + col_offset + first, end - first);
+        else LayPrintable(at, page + first, end - first);
     }
 }
 

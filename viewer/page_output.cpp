@@ -46,21 +46,47 @@ bool NoFormFeedPrinter() { return std::strstr(P.printer_name, " /NF") != nullptr
 
 void PageEnd(FILE* out) { std::fputs("\f\r", out); }
 
-// One page of overlay_line_count lines in the form the overlay mode selects. Returns true
-// when Esc ended it.
+// The bytes of one page, gathered line by line and handed to the stream in one write: the
+// stream then translates and buffers a page at a time instead of a line at a time. Room for
+// every line of a buffer with its line feed.
+char page_bytes[kPageBufferLines * (kLineChars + 2)];
+
+// Appends one page line in the form the overlay mode selects; returns the new fill.
+size_t AppendPageLine(size_t fill, int16_t i) {
+    char* at = page_bytes + fill;
+    if (P.overlay_mode != 0) {
+        // The merged line as it stands, with the line end it carries from the overlay.
+        const char* merged = viewer_doc.view_lines.line[i];
+        const size_t n = strnlen(merged, kLineChars + 1);
+        std::memcpy(at, merged, n);
+        return fill + n;
+    }
+    // The printed line (masked when masking is on), line breaks as blanks, and a line feed.
+    const char* text = GetPrintLine(i);
+    const size_t n = strnlen(text, kLineChars + 1);
+    std::memcpy(at, text, n);
+    at[n] = '\0';
+    BlankLineBreaks(at);
+    at[n] = '\n';
+    return fill + n + 1;
+}
+
+// One page of overlay_line_count lines in the form the overlay mode selects. A waiting key
+// is still looked at after every line; Esc ends the page after the line it followed.
+// Returns true when Esc ended it.
 bool WritePageLines(FILE* out) {
     const int16_t lines = viewer_doc.overlay_lines.line_count;
-    char plain[kLineChars + 2];
+    size_t fill = 0;
+    bool esc = false;
     for (int16_t i = 0; i < lines && i < kPageBufferLines; ++i) {
-        if (P.overlay_mode == 0) {
-            std::snprintf(plain, sizeof plain, "%s", GetPrintLine(i));
-            std::fprintf(out, "%s\n", BlankLineBreaks(plain));
-        } else {
-            std::fputs(viewer_doc.view_lines.line[i], out);
+        fill = AppendPageLine(fill, i);
+        if (EscPressed()) {
+            esc = true;
+            break;
         }
-        if (EscPressed()) return true;
     }
-    return false;
+    if (fill > 0) std::fwrite(page_bytes, 1, fill, out);
+    return esc;
 }
 
 void AfterBlock() {

@@ -76,6 +76,16 @@ FILE* dos_fopen_pending(const char* dos_dir, const char* mode, dos_pending_namer
 // Gives up a pending file (a stream of dos_fopen_pending): fclose then drops it and
 // succeeds. Any other stream is left as it is.
 void dos_fdiscard(FILE* f);
+
+// Reading a stream a block at a time without losing its position: dos_fpeek gives the bytes
+// the stream holds read ahead of its position (filling its buffer from the file when it is
+// empty), so that a reader can look for a line end in them and copy a line whole.
+// 0 at the end of the file or on a read error, with the stream's end-of-file or error
+// flag set as getc would leave it. dos_ftake moves the stream's position on by n of those
+// bytes (n at most what dos_fpeek gave); ftell, feof and fseek see the stream as if the
+// bytes had been read one by one.
+size_t dos_fpeek(FILE* f, const char** bytes);
+void dos_ftake(FILE* f, size_t n);
 int dos_remove(const char* dos_path);                 // 0 or -1 with errno
 // 0 or -1 with errno. An existing destination file is replaced in one step (the host's
 // rename), so a finished copy can take the place of an old one without a gap.

@@ -20,6 +20,7 @@
 // them; NUL is the host's null device and CON the console.
 #include "dos/dos_state.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -119,18 +120,41 @@ ssize_t cookie_write(void* c, const char* buf, size_t size) {
     cookie* k = static_cast<cookie*>(c);
     sigpipe_ignored guard(k->pipe);
     if (!k->text) return put_block(k->raw, buf, size) ? ssize_t(size) : -1;
-    // The text between line feeds goes in one piece, each line feed as CR LF. A short
-    // count tells the stream above that the write failed (its error flag is set).
-    size_t done = 0;
+    // Each line feed becomes CR LF in a staging block, and the block goes to raw in one
+    // piece, so a page of short lines costs a few copies rather than two calls a line. A
+    // short count (the bytes of buf whose translation has reached raw) tells the stream
+    // above that the write failed (its error flag is set).
+    char stage[16 * 1024];
+    size_t fill = 0;     // bytes in stage
+    size_t passed = 0;   // bytes of buf whose translation is in raw
+    size_t done = 0;     // bytes of buf whose translation is in raw or in stage
     while (done < size) {
         const char* lf = static_cast<const char*>(memchr(buf + done, '\n', size - done));
         size_t run = lf ? size_t(lf - (buf + done)) : size - done;
-        if (!put_block(k->raw, buf + done, run)) return done ? ssize_t(done) : -1;
-        done += run;
+        // A run that does not fit what is left of the stage goes through in pieces.
+        while (run > 0) {
+            if (fill == sizeof stage) {
+                if (!put_block(k->raw, stage, fill)) return passed ? ssize_t(passed) : -1;
+                passed = done;
+                fill = 0;
+            }
+            size_t part = std::min(run, sizeof stage - fill);
+            memcpy(stage + fill, buf + done, part);
+            fill += part;
+            done += part;
+            run -= part;
+        }
         if (!lf) break;
-        if (!put_block(k->raw, "\r\n", 2)) return done ? ssize_t(done) : -1;
+        if (fill + 2 > sizeof stage) {
+            if (!put_block(k->raw, stage, fill)) return passed ? ssize_t(passed) : -1;
+            passed = done;
+            fill = 0;
+        }
+        stage[fill++] = '\r';
+        stage[fill++] = '\n';
         ++done;
     }
+    if (!put_block(k->raw, stage, fill)) return passed ? ssize_t(passed) : -1;
     return ssize_t(size);
 }
 
@@ -463,3 +487,42 @@ void dos_fdiscard(FILE* f) {
     auto it = pending_streams.find(f);
     if (it != pending_streams.end()) it->second->pending->discarded = true;
 }
+
+#if defined(__GLIBC__)
+// The C library's own getc_unlocked reads these two pointers of the stream: the bytes
+// between them are read from the file and not yet taken.
+size_t dos_fpeek(FILE* f, const char** bytes) {
+    if (f->_IO_read_ptr >= f->_IO_read_end) {
+        // The buffer is empty: one getc fills it (or meets the end or an error), and the
+        // byte goes back where it came from.
+        int c = getc_unlocked(f);
+        if (c == EOF) {
+            *bytes = nullptr;
+            return 0;
+        }
+        ungetc(c, f);
+    }
+    *bytes = f->_IO_read_ptr;
+    return size_t(f->_IO_read_end - f->_IO_read_ptr);
+}
+
+void dos_ftake(FILE* f, size_t n) { f->_IO_read_ptr += n; }
+#else
+// Elsewhere a byte at a time: the same results, without the speed.
+size_t dos_fpeek(FILE* f, const char** bytes) {
+    static char next;
+    int c = getc(f);
+    if (c == EOF) {
+        *bytes = nullptr;
+        return 0;
+    }
+    ungetc(c, f);
+    next = char(c);
+    *bytes = &next;
+    return 1;
+}
+
+void dos_ftake(FILE* f, size_t n) {
+    while (n-- > 0) getc(f);
+}
+#endif

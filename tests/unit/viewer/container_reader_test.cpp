@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <random>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -217,6 +218,126 @@ TEST_F(ContainerTest, RefusedPageWhileSkippingStopsTheSeek) {
 }  // namespace
 
 namespace {
+
+// The page reader takes whole lines from the stream's buffer; read a line with fgets (plain)
+// or a byte with getc (compressed) at a time, by its rules, a page reads as here.
+struct OneByOnePage {
+    Page lines;
+    bool end = false;
+};
+
+OneByOnePage ReadOneByOne(FILE* fp, bool compressed) {
+    OneByOnePage page;
+    bool form_feed = false;
+    while (!page.end && !form_feed && page.lines.size() < 100) {
+        char out[161] = {};
+        if (!compressed) {
+            if (!std::fgets(out, sizeof out, fp)) {
+                out[0] = '\0';
+                page.end = true;
+            } else if (std::feof(fp)) {
+                page.end = true;
+            }
+        } else {
+            int len = 0;
+            while (len < 160) {
+                int c = std::getc(fp);
+                if (c == EOF) {
+                    page.end = true;
+                    break;
+                }
+                if (c != 0) {
+                    out[len++] = char(c);
+                    if (c == '\n') break;
+                    continue;
+                }
+                int n = std::getc(fp);
+                if (n == EOF) {
+                    page.end = true;
+                    break;
+                }
+                n = n == 0 ? 26 : n == 255 ? 32 : n;
+                n = std::min(n, 160 - len);
+                std::memset(out + len, ' ', size_t(n));
+                len += n;
+            }
+            out[len] = '\0';
+        }
+        page.lines.push_back(out);
+        if (std::strchr(out, '\f')) form_feed = true;
+    }
+    return page;
+}
+
+// A random container: lines short and long (past the 160-character split), with carriage
+// returns, form feeds at the start, inside and at the end of lines, bytes 0 and 26, runs of
+// blank-run codes in the compressed form, pages too long to be accepted, and a last line
+// with or without its line feed.
+std::string RandomContainer(std::mt19937& rng, bool compressed) {
+    std::string bytes;
+    const int lines = int(rng() % 400);
+    for (int l = 0; l < lines; ++l) {
+        const unsigned shape = rng() % 10;
+        const int len = shape == 0 ? int(rng() % 400) : shape == 1 ? 155 + int(rng() % 10) : int(rng() % 90);
+        for (int j = 0; j < len; ++j) {
+            const unsigned r = rng() % 64;
+            if (r == 0) bytes += '\f';
+            else if (r == 1) bytes += '\r';
+            else if (r == 2) bytes += char(26);
+            else if (r == 3 && compressed) {
+                bytes += '\0';
+                const char counts[] = {0, 1, 5, 10, 12, 26, char(200), char(255)};
+                bytes += counts[rng() % sizeof counts];
+            } else if (r == 3) bytes += '\0';
+            else if (r == 4) bytes += char(0xC4);
+            else bytes += char('A' + r % 26);
+        }
+        if (rng() % 50 == 0) bytes += '\f';
+        if (rng() % 200 == 0) bytes += std::string(120, '\n');  // a page past the limit
+        bytes += '\n';
+    }
+    if (rng() % 2 && !bytes.empty()) bytes.pop_back();
+    if (compressed && rng() % 8 == 0) bytes += '\0';  // a blank-run code cut by the end
+    return bytes;
+}
+
+TEST_F(ContainerTest, WholeLinesReadAsOneLineOrByteAtATime) {
+    std::mt19937 rng(1700);
+    // Stream buffers of every kind, so that lines and blank-run codes cross the buffer's end.
+    const struct { int mode; size_t size; } buffers[] = {{_IONBF, 0}, {_IOFBF, 7}, {_IOFBF, 64}, {_IOFBF, 4096}};
+    for (int trial = 0; trial < 160; ++trial) {
+        const bool compressed = trial % 2 == 1;
+        const auto& buffer = buffers[size_t(trial / 2) % std::size(buffers)];
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const std::string bytes = RandomContainer(rng, compressed);
+        Open(bytes, compressed);
+        std::vector<char> room(buffer.size + 1);
+        std::setvbuf(viewer_doc.doc_fp, buffer.mode == _IONBF ? nullptr : room.data(), buffer.mode, buffer.size);
+        FILE* ref = std::fopen(file_.c_str(), "rb");
+        ASSERT_NE(ref, nullptr);
+        service_state.abort_flag = 0;
+        for (int page = 1; page < 1000; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            const OneByOnePage want = ReadOneByOne(ref, compressed);
+            if (want.lines.size() == 100) display.keys.push_back(Ascii(' '));
+            const int16_t count = ReadPage();
+            ASSERT_EQ(count, int16_t(want.lines.size()));
+            ASSERT_EQ(CurrentPage(), want.lines);
+            ASSERT_EQ(viewer_doc.end_of_doc, want.end ? 1 : 0);
+            if (count == 100) {
+                // Refused: the reader has closed the container and ends the action.
+                EXPECT_EQ(service_state.abort_flag, 1);
+                EXPECT_EQ(viewer_doc.doc_fp, nullptr);
+                break;
+            }
+            ASSERT_EQ(std::ftell(viewer_doc.doc_fp), std::ftell(ref));
+            ASSERT_EQ(std::feof(viewer_doc.doc_fp) != 0, std::feof(ref) != 0);
+            if (want.end) break;
+        }
+        std::fclose(ref);
+        CloseDocFile();
+    }
+}
 
 // A container whose reads fail (a directory opened as the stream fails every read with
 // EISDIR): the page reader, the document start and the loading each report the cause and

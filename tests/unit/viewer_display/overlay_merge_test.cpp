@@ -1,5 +1,7 @@
 // The merge of a page over its form overlay, the masked print line and the column cutter.
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "program/qzglobal.h"
@@ -125,6 +127,83 @@ TEST(TakeColumns, CutsExactlyTheLengthAsked) {
         char dst[16];
         std::memset(dst, '#', sizeof dst);
         EXPECT_STREQ(TakeColumns(dst, c.src, c.start, c.len), c.out) << c.src << " " << c.start;
+    }
+}
+
+// The merge works on blocks of a line; a character at a time, by its rule, it reads: every
+// overlay line with its 254s as blanks, then each visible page character (33 to 126) at its
+// shifted place inside the overlay line's text, as a blank on a 254 while masking is on.
+std::vector<std::string> MergedOneByOne(int row_offset, int col_offset, bool masking) {
+    const PageBuffer& o = viewer_doc.overlay_lines;
+    const PageBuffer& p = viewer_doc.page_lines;
+    std::vector<std::string> merged;
+    for (int i = 0; i < o.line_count; ++i) {
+        std::string line = o.line[i];
+        std::replace(line.begin(), line.end(), kMask, ' ');
+        merged.push_back(line);
+    }
+    for (int i = 0; i < p.line_count; ++i) {
+        const int target = row_offset + i;
+        if (target < 0 || target >= o.line_count) continue;
+        const std::string overlay = o.line[target];
+        size_t room = overlay.size();
+        while (room > 0 && (overlay[room - 1] == '\n' || overlay[room - 1] == '\r')) --room;
+        for (int j = 0; p.line[i][j] != '\0'; ++j) {
+            const unsigned char c = static_cast<unsigned char>(p.line[i][j]);
+            const long pos = long(col_offset) + j;
+            if (c < 33 || c > 126 || pos < 0 || pos >= long(room)) continue;
+            merged[size_t(target)][size_t(pos)] = masking && overlay[size_t(pos)] == kMask ? ' ' : char(c);
+        }
+    }
+    return merged;
+}
+
+// Random lines of up to 160 characters: blanks, marks, controls, letters, characters from
+// 128 up and line ends, so that blocks and the characters after them meet every case.
+std::string RandomLine(std::mt19937& rng, bool overlay) {
+    static const char pool[] = {' ', ' ', ' ', 'a', 'Z', '!', '~', '|', '-', '\t', '\x7F', '\xC4', '\x80', '\x01', '\f', '\r'};
+    const int len = int(rng() % 8 == 0 ? rng() % 161 : rng() % 100);
+    std::string line;
+    for (int j = 0; j < len; ++j) {
+        const unsigned r = rng() % 24;
+        line += r < sizeof pool ? pool[r] : overlay && r < 20 ? kMask : char('A' + r);
+    }
+    if (line.size() < 160 && rng() % 4 != 0) line += rng() % 3 ? "\n" : "\r\n";
+    return line.substr(0, 160);
+}
+
+TEST_F(Merge, BlocksMergeAsOneCharacterAtATime) {
+    std::mt19937 rng(20270102);
+    for (int trial = 0; trial < 2000; ++trial) {
+        PageBuffer& o = viewer_doc.overlay_lines;
+        PageBuffer& p = viewer_doc.page_lines;
+        o.line_count = int16_t(1 + rng() % 100);
+        for (int i = 0; i < kPageBufferLines; ++i)
+            std::strcpy(o.line[i], i < o.line_count ? RandomLine(rng, true).c_str() : "");
+        // Pages one after another over the same overlay, which between them may change in
+        // one character or in its number of lines, as a print and a new document do.
+        for (int step = 0; step < 3; ++step) {
+            SCOPED_TRACE("trial " + std::to_string(trial) + " step " + std::to_string(step));
+            if (step > 0 && rng() % 3 == 0) {
+                char* line = o.line[rng() % unsigned(o.line_count)];
+                const size_t len = std::strlen(line);
+                if (len > 0) line[rng() % len] = rng() % 2 ? kMask : 'M';
+            } else if (step > 0 && rng() % 4 == 0) {
+                o.line_count = int16_t(1 + rng() % 100);
+            }
+            p.line_count = int16_t(rng() % 101);
+            for (int i = 0; i < kPageBufferLines; ++i)
+                std::strcpy(p.line[i], i < p.line_count ? RandomLine(rng, false).c_str() : "");
+            qz_app.overlay_row_offset = int16_t(int(rng() % 16) - 3);
+            qz_app.overlay_col_offset = int16_t(int(rng() % 60) - 10);
+            viewer_display.masking = int16_t(rng() % 2);
+            // What an earlier page left in the merged lines must not matter.
+            for (auto& line : viewer_doc.view_lines.line) std::memset(line, 'q', sizeof line);
+            MergeOverlay();
+            const auto want = MergedOneByOne(qz_app.overlay_row_offset, qz_app.overlay_col_offset,
+                                             viewer_display.masking == 1);
+            for (int i = 0; i < o.line_count; ++i) ASSERT_EQ(Merged(i), want[size_t(i)]) << "line " << i;
+        }
     }
 }
 

@@ -95,6 +95,9 @@ double PrintRun(const std::string& dir, int pages) {
     ViewerDocument& d = viewer_doc;
     d.doc_fp = dos_fopen("C:\\DOC.ODT", "rb");
     if (!d.doc_fp) std::exit(1);
+    // The stream buffer the viewer gives a container it opens.
+    static std::vector<char> stream_buffer(64 * 1024);
+    std::setvbuf(d.doc_fp, stream_buffer.data(), _IOFBF, stream_buffer.size());
     d.page_index[0] = 0;
     for (int k = 1; k < pages; ++k) {
         ReadPage();

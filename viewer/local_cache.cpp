@@ -217,7 +217,8 @@ bool CopyIntoCache(const CachePaths& c, const std::string& source, bool locked) 
         // From here until CACHE.DIR is written again there is no entry: an interruption
         // costs a copy, never a wrong document.
         dos_remove(c.dir.c_str());
-        if (dos_rename(incoming.c_str(), c.fil.c_str()) != 0) err = errno != 0 ? errno : EIO;
+        // The container replaced is released behind the call: the search goes on meanwhile.
+        if (dos_replace(incoming.c_str(), c.fil.c_str()) != 0) err = errno != 0 ? errno : EIO;
     }
     if (err != 0) {
         if (!incoming.empty()) dos_remove(incoming.c_str());

@@ -18,7 +18,7 @@
 namespace {
 
 // Pieces of the copy: the disk is told to write each piece as soon as it is copied.
-constexpr size_t kPieceBytes = 4u << 20;
+constexpr size_t kPieceBytes = 1u << 20;
 constexpr size_t kBufferBytes = 1u << 20;
 
 // Starts the disk writes of what the copy has written so far, on a helper thread, so that

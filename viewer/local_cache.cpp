@@ -215,8 +215,10 @@ bool CopyIntoCache(const CachePaths& c, const std::string& source, bool locked) 
     if (err == 0 && !CommitFile(incoming)) err = errno != 0 ? errno : EIO;
     if (err == 0) {
         // From here until CACHE.DIR is written again there is no entry: an interruption
-        // costs a copy, never a wrong document.
-        dos_remove(c.dir.c_str());
+        // costs a copy, never a wrong document. The old entry's file waits under the
+        // incoming name to be written over with the new entry, so no file is created for
+        // it (only the lock holder ever opens either name).
+        if (dos_rename(c.dir.c_str(), c.dir_incoming.c_str()) != 0) dos_remove(c.dir.c_str());
         // The container replaced is released behind the call: the search goes on meanwhile.
         if (dos_replace(incoming.c_str(), c.fil.c_str()) != 0) err = errno != 0 ? errno : EIO;
     }

@@ -1,7 +1,7 @@
 // Copying between DOS handles inside the host's kernel, and replacing a file without waiting
-// for the host to release the one replaced. Both serve copies of large files (the local
-// cache of the document viewer): the bytes never pass through the program, the disk writes
-// them while the copy goes on, and the old file's storage is released behind the program.
+// for the host to release the one replaced. Both serve copies of large files: the bytes
+// never pass through the program, the disk writes them while the copy goes on, and the old
+// file's storage is released behind the program.
 #include "dos/dos_state.h"
 
 #include <algorithm>

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-constexpr unsigned kCopyBufferBytes = 60000;
-
 // Copies source to destination (DOS paths); 0, or the error number. A copy that fails
 // part-way leaves no destination behind.
 int16_t CopyFile(const char* source, const char* destination);

@@ -172,14 +172,18 @@ std::string NewCopyName(const CachePaths& c) {
     return "";
 }
 
-// Records the new entry. When that fails the copy is still whole; the next view copies again.
-void WriteCacheDir(const CachePaths& c, const std::string& source) {
+// Writes the new entry under the incoming name and commits it; false (and no incoming
+// entry) when that fails: the copy is still whole, and the next view copies again.
+bool WriteIncomingEntry(const CachePaths& c, const std::string& source) {
     FILE* fp = dos_fopen(c.dir_incoming.c_str(), "w");
-    if (!fp) return;
+    if (!fp) return false;
     bool ok = std::fprintf(fp, "%s\n%s\n", source.c_str(), viewer_doc.doc_volume) > 0;
     if (std::fclose(fp) != 0) ok = false;
-    if (!ok || !CommitFile(c.dir_incoming) || dos_rename(c.dir_incoming.c_str(), c.dir.c_str()) != 0)
+    if (!ok || !CommitFile(c.dir_incoming)) {
         dos_remove(c.dir_incoming.c_str());
+        return false;
+    }
+    return true;
 }
 
 // Copies the source into the cache; false after a reported failure. The caller holds the
@@ -211,21 +215,29 @@ bool CopyIntoCache(const CachePaths& c, const std::string& source, bool locked) 
     const std::string incoming = NewCopyName(c);
     auto copy = local_cache.copy_file ? local_cache.copy_file : CopyFile;
     int err = incoming.empty() ? (errno != 0 ? errno : EIO) : copy(source.c_str(), incoming.c_str());
-    // The copy is on the disk before it takes CACHE.FIL's place.
-    if (err == 0 && !CommitFile(incoming)) err = errno != 0 ? errno : EIO;
+    bool entry = false;
     if (err == 0) {
         // From here until CACHE.DIR is written again there is no entry: an interruption
-        // costs a copy, never a wrong document.
-        dos_remove(c.dir.c_str());
-        if (dos_rename(incoming.c_str(), c.fil.c_str()) != 0) err = errno != 0 ? errno : EIO;
+        // costs a copy, never a wrong document. The old entry's file waits under the
+        // incoming name to be written over with the new entry, so no file is created for
+        // it (only the lock holder ever opens either name). The new entry is written and
+        // committed while the disk is still writing the copy; it becomes CACHE.DIR only
+        // once the copy is CACHE.FIL.
+        if (dos_rename(c.dir.c_str(), c.dir_incoming.c_str()) != 0) dos_remove(c.dir.c_str());
+        entry = WriteIncomingEntry(c, source);
+        // The copy is on the disk before it takes CACHE.FIL's place.
+        if (!CommitFile(incoming)) err = errno != 0 ? errno : EIO;
     }
+    // The container replaced is released behind the call: the search goes on meanwhile.
+    if (err == 0 && dos_replace(incoming.c_str(), c.fil.c_str()) != 0) err = errno != 0 ? errno : EIO;
     if (err != 0) {
         if (!incoming.empty()) dos_remove(incoming.c_str());
+        if (entry) dos_remove(c.dir_incoming.c_str());
         SetMsgLine1("QZ_CACHE file %s failed during copy (%d) --> %s", c.fil.c_str(), err, "Func(OpenODFile)");
         Fail();
         return false;
     }
-    WriteCacheDir(c, source);
+    if (entry && dos_rename(c.dir_incoming.c_str(), c.dir.c_str()) != 0) dos_remove(c.dir_incoming.c_str());
     return true;
 }
 

@@ -6,7 +6,8 @@
 // CACHE.LCK) from its look into CACHE.DIR until its CACHE.FIL is open, so a program waits
 // for another's copy instead of reading it half-made or failing. A new copy is made under a
 // name of its own (CACHEnnn.NEW, created exclusively), written through to the disk, and
-// takes the place of CACHE.FIL only when it is complete; CACHE.DIR is written after that. So
+// takes the place of CACHE.FIL only when it is complete; the new CACHE.DIR, written and
+// committed under another name (CACHE.DNW) meanwhile, takes its name after that. So
 // an interrupted or failed copy, even a power cut, leaves the previous entry whole or none,
 // and CACHE.DIR never names a file that CACHE.FIL does not hold. A program that has opened
 // CACHE.FIL goes on reading its own copy when another program replaces it.

@@ -54,6 +54,8 @@ constexpr int kLinesPerPage = 40;
 const char* const kText = "NO SUCH TEXT IN HERE";
 constexpr int kRounds = 5;
 const int kDefaultCounts[] = {2500, 10000, 40000};
+// --headless leaves out the search on the terminal (for profiling the program's own work).
+bool headless_only = false;
 
 // Keys for the prompts only: a look at the keyboard finds none, as with a user who types
 // nothing while the search runs.
@@ -341,9 +343,9 @@ int RunCount(int docs) {
             copy_seconds = 0;
             searches.push_back(SearchSeconds());
             copies.push_back(copy_seconds);
-            terminal.push_back(TerminalSearchSeconds(docs, terminal_bytes));
+            if (!headless_only) terminal.push_back(TerminalSearchSeconds(docs, terminal_bytes));
         }
-        const double search = Median(searches), grep = Median(greps), term = Median(terminal);
+        const double search = Median(searches), grep = Median(greps);
         std::printf("  %s installation:\n", multiuser ? "multi-user (through the local cache)" : "single-user");
         std::printf("    grep -ciF         %8.3f s  %8.1f MB/s\n", grep, mb / grep);
         std::printf("    search, headless  %8.3f s  %8.1f MB/s  ratio to grep %.2f (goal: at least 0.50)\n", search,
@@ -353,8 +355,11 @@ int RunCount(int docs) {
             std::printf("      of which the copies into the cache %.3f s; without them: ratio to grep %.2f\n", copy,
                         grep / (search - copy));
         }
-        std::printf("    search, terminal  %8.3f s  %8.1f MB/s  ratio to grep %.2f (goal: at least 0.50), %zu bytes sent\n",
-                    term, mb / term, grep / term, terminal_bytes);
+        if (!headless_only) {
+            const double term = Median(terminal);
+            std::printf("    search, terminal  %8.3f s  %8.1f MB/s  ratio to grep %.2f (goal: at least 0.50), %zu bytes sent\n",
+                        term, mb / term, grep / term, terminal_bytes);
+        }
     }
     if (sql_execute_text(" update sys_def set multiuser = 0") != 0) return 1;
 
@@ -382,7 +387,12 @@ int RunCount(int docs) {
 
 int main(int argc, char** argv) {
     std::vector<int> counts;
-    for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--headless")
+            headless_only = true;
+        else
+            counts.push_back(std::atoi(argv[i]));
+    }
     if (counts.empty()) counts.assign(std::begin(kDefaultCounts), std::end(kDefaultCounts));
     for (int docs : counts)
         if (RunCount(docs) != 0) return 1;

@@ -90,6 +90,9 @@ int dos_remove(const char* dos_path);                 // 0 or -1 with errno
 // 0 or -1 with errno. An existing destination file is replaced in one step (the host's
 // rename), so a finished copy can take the place of an old one without a gap.
 int dos_rename(const char* from, const char* to);
+// dos_rename for a large file replaced by a new one: the same single step, but the storage
+// of the file replaced is released after the call returns, not within it.
+int dos_replace(const char* from, const char* to);
 int dos_mkdir(const char* dos_path);                  // 0 or -1 with errno
 bool dos_exists(const char* dos_path);
 
@@ -103,6 +106,11 @@ long dos_read(int handle, void* buf, unsigned long n);
 long dos_write(int handle, const void* buf, unsigned long n);
 long dos_lseek(int handle, long offset, int whence);
 int dos_close(int handle);
+// Copies the rest of the file of handle in to handle out, from their positions, inside the
+// host (the bytes do not pass through the program; a buffer where the host cannot do that),
+// and has the disk start writing them while the copy goes on, so that a dos_commit of out
+// afterwards is short. The number of bytes copied, or -1 with errno (part may be written).
+long dos_copy_data(int in, int out);
 
 // Locks the bytes [offset, offset + length) of an open handle against the other programs
 // (INT 21h 5Ch); 0, or -1 with errno EACCES when another program holds them and wait is

@@ -169,6 +169,36 @@ TEST_F(LocalCacheTest, CopyThatFailsPartWayLeavesTheOldEntry) {
     EXPECT_EQ(CacheFil(), ReadFile("d/REPORT/FEB92.ODT"));
 }
 
+TEST_F(LocalCacheTest, WhatAProgramEndedDuringItsCopyLeavesIsNeverTakenForADocument) {
+    // The states a program leaves when it ends at each step after its copy of FEB92 while
+    // CACHE.FIL held JAN92: the old entry moved aside, the new entry written aside, the copy
+    // in CACHE.FIL's place. None has a CACHE.DIR; the next view of either document copies.
+    const std::string jan = ReadFile("d/REPORT/JAN92.ODT"), feb = ReadFile("d/REPORT/FEB92.ODT");
+    const std::string jan_entry = "D:\\REPORT\\JAN92.ODT\r\nARCH0001VOL\r\n";
+    const std::string feb_entry = "D:\\REPORT\\FEB92.ODT\r\nARCH0001VOL\r\n";
+    const struct { const char* what; std::string aside; bool copy_left; std::string fil; } states[] = {
+        {"the old entry moved aside", jan_entry, true, jan},
+        {"the new entry written aside", feb_entry, true, jan},
+        {"the copy in CACHE.FIL's place", feb_entry, false, feb},
+    };
+    for (const auto& st : states) {
+        for (const char* path : {"\\REPORT\\JAN92.ODT", "\\REPORT\\FEB92.ODT"}) {
+            SCOPED_TRACE(std::string(st.what) + ", then a view of " + path);
+            fs::remove(Path("c/QZ/CACHE.DIR"));
+            WriteFile("c/QZ/CACHE.DNW", st.aside);
+            WriteFile("c/QZ/CACHE.FIL", st.fil);
+            if (st.copy_left) WriteFile("c/QZ/CACHE000.NEW", feb);
+            copies = 0;
+            ASSERT_TRUE(View("ARCH0001VOL", path));
+            EXPECT_EQ(copies, 1);
+            const bool is_jan = std::strstr(path, "JAN") != nullptr;
+            EXPECT_TRUE(CacheFil() == (is_jan ? jan : feb));
+            EXPECT_EQ(CacheDir(), is_jan ? jan_entry : feb_entry);
+            EXPECT_FALSE(fs::exists(Path("c/QZ/CACHE000.NEW")));
+        }
+    }
+}
+
 TEST_F(LocalCacheTest, FailuresOfTheCopy) {
     const struct { const char* what; const char* cache; const char* path; std::string message; } cases[] = {
         {"a container that is not on the disk", "C:\\QZ", "\\REPORT\\NONE.ODT",

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench_pty.h"
+#include "bench_document.h"
 #include "dos/dos.h"
 #include "program/qzglobal.h"
 #include "pc/pc.h"
@@ -98,16 +99,7 @@ double PrintRun(const std::string& dir, int pages) {
     // The stream buffer the viewer gives a container it opens.
     static std::vector<char> stream_buffer(64 * 1024);
     std::setvbuf(d.doc_fp, stream_buffer.data(), _IOFBF, stream_buffer.size());
-    d.page_index[0] = 0;
-    for (int k = 1; k < pages; ++k) {
-        ReadPage();
-        d.page_index[k] = std::ftell(d.doc_fp);
-    }
-    d.total_pages = pages;
-    std::fseek(d.doc_fp, 0, SEEK_SET);
-    ReadPage();
-    d.cur_page = 1;
-    MergeOverlay();
+    bench_index_document(pages);
     ViewerPrint& v = viewer_print;
     std::strcpy(v.printer_name, "LASER");
     v.printer_ready = 1;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench_pty.h"
+#include "bench_document.h"
 #include "dos/dos.h"
 #include "program/qzglobal.h"
 #include "pc/pc.h"
@@ -96,16 +97,7 @@ void OpenDocument(const std::string& path, Geometry g, int pages) {
         std::perror(path.c_str());
         std::exit(1);
     }
-    d.page_index[0] = 0;
-    for (int k = 1; k < pages; ++k) {
-        ReadPage();
-        d.page_index[k] = std::ftell(d.doc_fp);
-    }
-    d.total_pages = pages;
-    std::fseek(d.doc_fp, 0, SEEK_SET);
-    ReadPage();
-    d.cur_page = 1;
-    MergeOverlay();
+    bench_index_document(pages);
     ShowPage(viewer_display.view_col, viewer_display.view_row);
 }
 

@@ -39,9 +39,13 @@ int main(int argc, char** argv) {
     }
     // A DBDATE that is no date form would silently give way to the default one, and the
     // program would stop later at its first date with an error that does not name DBDATE.
-    if (const char* dbdate = std::getenv("DBDATE"); dbdate && *dbdate && !date_parse_dbdate(dbdate)) {
-        std::fprintf(stderr, "%s: DBDATE \"%s\" is not a date form such as MDY2/ (order of M, D and Y2 or Y4, "
-                             "then the separator /, -, . or 0 for none)\n", QZ_PROGRAM_NAME, Shown(dbdate).c_str());
+    if (const char* dbdate = std::getenv("DBDATE");
+        dbdate && *dbdate && !date_parse_dbdate(dbdate)) {
+        std::fprintf(
+            stderr,
+            "%s: DBDATE \"%s\" is not a date form such as MDY2/ (order of M, D and Y2 or Y4, "
+            "then the separator /, -, . or 0 for none)\n",
+            QZ_PROGRAM_NAME, Shown(dbdate).c_str());
         return 2;
     }
     term_open(QZ_PROGRAM_NAME);

@@ -29,8 +29,8 @@ int DriveOf(const std::string& dir) { return std::max(PathDrive(dir), 0); }
 bool EnoughSpace(const std::string& dir, unsigned long long needed) {
     dos_dfree df{};
     if (dos_getdfree(DriveOf(dir), &df) != 0) return false;
-    unsigned long long free_bytes = (unsigned long long)df.avail_clusters *
-                                    df.sectors_per_cluster * df.bytes_per_sector;
+    unsigned long long free_bytes =
+        (unsigned long long)df.avail_clusters * df.sectors_per_cluster * df.bytes_per_sector;
     return free_bytes >= needed;
 }
 
@@ -124,7 +124,8 @@ void BatchFlagsFree() {
 
 char BatchFlagGet(int32_t hit) {
     if (!InRange(hit)) return ' ';
-    if (batch_flags.kind == BatchStoreKind::memory) return batch_flags.batch_flags_mem[size_t(hit - 1)];
+    if (batch_flags.kind == BatchStoreKind::memory)
+        return batch_flags.batch_flags_mem[size_t(hit - 1)];
     if (batch_flags.kind != BatchStoreKind::file) return ' ';
     long pos = long(hit - 1);
     std::vector<char>& part = batch_flags.file_part;

@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-constexpr size_t kBatchBlockLimit = 65512;   // the largest memory block of one store
-constexpr int kBatchFileBlock = 1000;        // the file grows in blocks of this many blanks
-constexpr long kBatchFilePart = 4096;        // flags read from the file at a time
+constexpr size_t kBatchBlockLimit = 65512;  // the largest memory block of one store
+constexpr int kBatchFileBlock = 1000;       // the file grows in blocks of this many blanks
+constexpr long kBatchFilePart = 4096;       // flags read from the file at a time
 
 enum class BatchStoreKind { none, memory, file };
 
 struct BatchFlagStore {
     BatchStoreKind kind = BatchStoreKind::none;
     int32_t hits = 0;
-    std::vector<char> batch_flags_mem;       // hits blanks and a terminator
+    std::vector<char> batch_flags_mem;  // hits blanks and a terminator
     FILE* batch_flags_file = nullptr;
     std::string batch_flags_path;
-    size_t block_limit = kBatchBlockLimit;   // a store of more bytes goes to a file
+    size_t block_limit = kBatchBlockLimit;  // a store of more bytes goes to a file
     // The part of the file read last (a page of the hit list reads flags side by side):
     // bytes from file_part_start on, -1 when none is held.
     std::vector<char> file_part;
@@ -37,7 +37,7 @@ bool BatchFlagSet(char flag, int32_t hit);
 std::string BatchFlagsDirectory();
 
 // 4GL entry points.
-int CreateBatchFlags(int nargs);   // (n INTEGER) RETURNING SMALLINT
+int CreateBatchFlags(int nargs);  // (n INTEGER) RETURNING SMALLINT
 int FreeBatchFlags(int nargs);
-int GetBatchFlag(int nargs);       // (hit INTEGER) RETURNING CHAR(2)
-int SetBatchFlag(int nargs);       // (flag CHAR(1), hit INTEGER)
+int GetBatchFlag(int nargs);  // (hit INTEGER) RETURNING CHAR(2)
+int SetBatchFlag(int nargs);  // (flag CHAR(1), hit INTEGER)

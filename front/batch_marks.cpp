@@ -30,8 +30,8 @@ void MarkText(const char* flag, char (&mark)[13]) {
 
 void UpdateHitRow(const char* mark) {
     rt_check(sql_execute_text(" update hittable set application = ? where hittable . rowid = ?",
-                           {sql_in_char(mark), sql_in_integer(qm.hit_rowid)}),
-          QM_AT);
+                              {sql_in_char(mark), sql_in_integer(qm.hit_rowid)}),
+             QM_AT);
 }
 
 }  // namespace
@@ -65,7 +65,8 @@ int MarkAllBatch(int nargs) {
     char mark[13];
     MarkText(flag, mark);
     if (stored == qz_query.hit_count) {
-        rt_check(sql_execute_text(" update hittable set application = ?", {sql_in_char(mark)}), QM_AT);
+        rt_check(sql_execute_text(" update hittable set application = ?", {sql_in_char(mark)}),
+                 QM_AT);
         return 0;
     }
     // Only the hits whose flag was stored take the new mark in the table.

@@ -7,8 +7,8 @@
 #include "fgl/rt_error.h"
 #include "fgl/win_window.h"
 #include "front/query_module.h"
-#include "program/qzglobal.h"
 #include "front/qzmain.h"
+#include "program/qzglobal.h"
 #include "sql/sql.h"
 #include "viewer/viewer.h"
 

@@ -13,10 +13,11 @@
 
 int RereadHit(int) {
     if (qm.last_fetch == SQL_NOTFOUND) {
-        rt_check(scr_prompt_char({"The record was not found in database.  Press space bar to continue."},
-                              reply_char, 1)
-                  .status,
-              QM_AT);
+        rt_check(
+            scr_prompt_char({"The record was not found in database.  Press space bar to continue."},
+                            reply_char, 1)
+                .status,
+            QM_AT);
         vs_push_c_long(0);
         return 1;
     }

@@ -20,11 +20,11 @@
 #include "front/keys_getkey.h"
 #include "front/list_keys.h"
 #include "front/query_module.h"
-#include "program/qzglobal.h"
 #include "front/qzmain.h"
 #include "front/scroll.h"
 #include "front/shell_hooks.h"
 #include "front/text_search.h"
+#include "program/qzglobal.h"
 #include "sql/sql.h"
 
 #define HL_AT (rt_where{qz_params.module_name, __LINE__})
@@ -157,10 +157,11 @@ int HitList(int) {
     qz_query.page_size = 15;
     qz_query.batch_ok = fgl_call<int16_t>(CreateBatchFlags, qz_query.hit_count) ? 1 : 0;
     if (!qz_query.batch_ok)
-        rt_check(scr_prompt_char("Not enough resources for Batch Process.  Press any key to continue.",
-                              hl.reply_char, 1)
-                  .status,
-              HL_AT);
+        rt_check(
+            scr_prompt_char("Not enough resources for Batch Process.  Press any key to continue.",
+                            hl.reply_char, 1)
+                .status,
+            HL_AT);
     fgl_call_void(CursorOff);
     rt_check(sql_open_cursor("dcurs"), HL_AT);
     rt_check(scr_message(""), HL_AT);

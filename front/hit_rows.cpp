@@ -53,26 +53,26 @@ std::string HitRowText(const QueryModuleParams& p, const HitRecord& h, const cha
         const int f = item.field - 1;
         const QzFieldColumn& col = p.fields[f];
         switch (col.type) {
-            case QzColType::char_:
-                if (item.take > 0)
-                    fgl_display_append(out, fgl_substr(h.text[f], size_t(col.length), 1, item.take));
-                else
-                    fgl_display_append_char(out, h.text[f], size_t(col.length));
-                break;
-            case QzColType::decimal: {
-                fgl_decimal d = dec_from_sql(h.number[f], col.length);
-                if (item.picture)
-                    fgl_display_append(out, fgl_using(d, item.picture));
-                else
-                    fgl_display_append(out, d);
-                break;
-            }
-            case QzColType::date:
-                if (item.picture)
-                    fgl_display_append(out, fgl_using(fgl_date{h.date[f]}, item.picture));
-                else
-                    fgl_display_append(out, fgl_date{h.date[f]});
-                break;
+        case QzColType::char_:
+            if (item.take > 0)
+                fgl_display_append(out, fgl_substr(h.text[f], size_t(col.length), 1, item.take));
+            else
+                fgl_display_append_char(out, h.text[f], size_t(col.length));
+            break;
+        case QzColType::decimal: {
+            fgl_decimal d = dec_from_sql(h.number[f], col.length);
+            if (item.picture)
+                fgl_display_append(out, fgl_using(d, item.picture));
+            else
+                fgl_display_append(out, d);
+            break;
+        }
+        case QzColType::date:
+            if (item.picture)
+                fgl_display_append(out, fgl_using(fgl_date{h.date[f]}, item.picture));
+            else
+                fgl_display_append(out, fgl_date{h.date[f]});
+            break;
         }
     }
     return out;
@@ -97,9 +97,9 @@ int FetchHitRow(int nargs) {
             mark = flag;
         }
     } else {
-        rc = NoteHitFetch(sql_fetch_scroll("tcurs", SQL_FETCH_ABSOLUTE, hit,
-                                           HitRecordTargets(qz_params, qm.hit)),
-                          QM_AT);
+        rc = NoteHitFetch(
+            sql_fetch_scroll("tcurs", SQL_FETCH_ABSOLUTE, hit, HitRecordTargets(qz_params, qm.hit)),
+            QM_AT);
         if (rc != 0) {
             vs_push_c_long(rc);
             return 1;
@@ -111,7 +111,8 @@ int FetchHitRow(int nargs) {
     // The rows are laid out for dates of 8 characters; a DBDATE with four-digit years makes
     // them too long, and the report that stops the program says so and names the cure.
     if (row.size() > 78 && date_current_format().year_digits == 4)
-        rt_set_error_note("The hit-list rows need two-digit years: set DBDATE to a form such as MDY2/.");
+        rt_set_error_note(
+            "The hit-list rows need two-digit years: set DBDATE to a form such as MDY2/.");
     fgl_let_store(QM_AT, RowSlot(slot, QM_AT), 78, row);
     vs_push_c_long(0);
     return 1;
@@ -145,8 +146,8 @@ int ScrollHits(int nargs, bool forward) {
     auto slot = [](int s) { return RowSlot(int16_t(s), QM_AT); };
     for (int round = 0; round < n; ++round) {
         const int16_t edge_row = forward ? q.rows_shown : int16_t(1);
-        const int32_t beyond = forward ? q.cur_hit - q.cursor_row + q.rows_shown + 1
-                                       : q.cur_hit - q.cursor_row;
+        const int32_t beyond =
+            forward ? q.cur_hit - q.cursor_row + q.rows_shown + 1 : q.cur_hit - q.cursor_row;
         if (fgl_call<int32_t>(FetchHitRow, beyond, spare) != 0) {
             if (q.cursor_row == edge_row) {
                 fgl_call_void(ShowNoMoreRecords);

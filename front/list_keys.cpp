@@ -7,8 +7,8 @@
 #include "fgl/rt_error.h"
 #include "fgl/scr_statements.h"
 #include "front/query_module.h"
-#include "program/qzglobal.h"
 #include "front/scroll.h"
+#include "program/qzglobal.h"
 
 #define LK_AT (rt_where{qz_params.module_name, __LINE__})
 
@@ -23,8 +23,9 @@ fgl_text HitNumber(int32_t n) { return fgl_using(n, "########&"); }
 
 void ShowListCounter(const ListKeysState& s) {
     rt_check(scr_display_at(s.counter_row, 46, "Record "), LK_AT);
-    rt_check(scr_display_at(s.counter_row, 53,
-                            {"[", HitNumber(qz_query.cur_hit), "] of [", HitNumber(qz_query.hit_count), "]"}),
+    rt_check(scr_display_at(
+                 s.counter_row, 53,
+                 {"[", HitNumber(qz_query.cur_hit), "] of [", HitNumber(qz_query.hit_count), "]"}),
              LK_AT);
 }
 

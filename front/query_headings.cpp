@@ -26,15 +26,15 @@ int LoadFieldHeadings(int) {
     }
     if (width < 1 || width > 20) width = 20;
 
-    rt_check(sql_declare_cursor(
-              "fhcurs",
-              " select field_heading , fld_number from field_def where ( field_def . application = ? )"
-              " and ( field_def . seq_number = ? ) order by fld_number",
-              false),
-          QM_AT);
+    rt_check(sql_declare_cursor("fhcurs",
+                                " select field_heading , fld_number from field_def where ( "
+                                "field_def . application = ? )"
+                                " and ( field_def . seq_number = ? ) order by fld_number",
+                                false),
+             QM_AT);
     rt_check(sql_open_cursor("fhcurs", {sql_in_char(qz_app.cur_application),
-                                     sql_in_smallint(qz_app.cur_app_seq)}),
-          QM_AT);
+                                        sql_in_smallint(qz_app.cur_app_seq)}),
+             QM_AT);
     int n = 0;
     for (;;) {
         char heading[21] = "";
@@ -58,7 +58,8 @@ int OpenQueryForm(int) {
     rt_check(win_open_form("query_window", 2, 2, qz_params.form, a), QM_AT);
     // Builds that choose the viewer by document type also leave the headings out for a
     // single NOQBE pass; the others always write them.
-    bool headings = !(qz_params.view_by_doc_type && fgl_text(qz_app.prog_arg5) == fgl_text("NOQBE"));
+    bool headings =
+        !(qz_params.view_by_doc_type && fgl_text(qz_app.prog_arg5) == fgl_text("NOQBE"));
     if (!headings) return 0;
     for (int i = 0; i < qz_query.field_head_count; ++i)
         rt_check(scr_display_at(i + 7, 5, QueryScreenHeading(qz_query.field_heads[i])), QM_AT);

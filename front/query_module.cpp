@@ -18,9 +18,9 @@ sql_vars HitRecordTargets(const QueryModuleParams& p, HitRecord& h) {
     for (int i = 0; i < p.field_count; ++i) {
         const QzFieldColumn& f = p.fields[i];
         switch (f.type) {
-            case QzColType::char_: v.push_back(sql_char(h.text[i], f.length)); break;
-            case QzColType::decimal: v.push_back(sql_dec(&h.number[i], f.scale)); break;
-            case QzColType::date: v.push_back(sql_date(&h.date[i])); break;
+        case QzColType::char_: v.push_back(sql_char(h.text[i], f.length)); break;
+        case QzColType::decimal: v.push_back(sql_dec(&h.number[i], f.scale)); break;
+        case QzColType::date: v.push_back(sql_date(&h.date[i])); break;
         }
     }
     v.push_back(sql_char(h.od_label, 11));
@@ -36,9 +36,9 @@ sql_vars HitRecordTargets(const QueryModuleParams& p, HitRecord& h) {
 void PushHitField(const QueryModuleParams& p, const HitRecord& h, int field) {
     int i = field - 1;
     switch (p.fields[i].type) {
-        case QzColType::char_: vs_push_c_string(h.text[i]); break;
-        case QzColType::decimal: vs_push_decimal(dec_from_sql(h.number[i])); break;
-        case QzColType::date: vs_push_date(fgl_date{h.date[i]}); break;
+    case QzColType::char_: vs_push_c_string(h.text[i]); break;
+    case QzColType::decimal: vs_push_decimal(dec_from_sql(h.number[i])); break;
+    case QzColType::date: vs_push_date(fgl_date{h.date[i]}); break;
     }
 }
 

@@ -44,8 +44,9 @@ int ConstructQuery(int) {
     rt_check(win_current("query_window"), QM_AT);
     rt_check(scr_display_at(4, 25, qz_app.app_description), QM_AT);
     rt_check(scr_display_to("app_seq", long(qz_app.cur_app_seq)), QM_AT);
-    rt_check(scr_display_at(1, 8, "Enter search criteria.  Press <F10> to Query or <Ctrl><C> to Cancel"),
-          QM_AT);
+    rt_check(
+        scr_display_at(1, 8, "Enter search criteria.  Press <F10> to Query or <Ctrl><C> to Cancel"),
+        QM_AT);
     std::vector<std::string> names;
     std::vector<construct_column> columns = QueryColumns(names);
     while (NoCriteria()) {
@@ -64,9 +65,10 @@ int ConstructQuery(int) {
             a.border = true;
             a.colour = scr_red;
             rt_check(win_open("criteria_window", 10, 4, 5, 72, a), QM_AT);
-            rt_check(scr_display_at(3, 5, "You must enter at least one search criteria to perform a Query.",
-                                 scr_yellow),
-                  QM_AT);
+            rt_check(scr_display_at(
+                         3, 5, "You must enter at least one search criteria to perform a Query.",
+                         scr_yellow),
+                     QM_AT);
             rt_check(scr_display_at(5, 5, "Press space bar to continue.", scr_yellow), QM_AT);
             rt_check(scr_prompt_char("", reply_char, 1).status, QM_AT);
             rt_check(win_close("criteria_window"), QM_AT);
@@ -80,29 +82,32 @@ int SelectHits(int) {
     std::string text = HitSelectText(qz_params, qz_query.where_clause, qz_app.cur_app_seq);
     rt_check(sql_prepare("hit_select", text), QM_AT);
     rt_check(sql_execute_prepared("hit_select"), QM_AT);
-    rt_check(sql_select_into(" select count ( * ) from hittable", {}, {sql_integer(&qz_query.hit_count)}),
-          QM_AT);
+    rt_check(sql_select_into(" select count ( * ) from hittable", {},
+                             {sql_integer(&qz_query.hit_count)}),
+             QM_AT);
     if (qz_query.hit_count < 1) {
         rt_check(scr_message({"There are no records matching the criteria.  Press space bar to ",
-                           "continue."}),
-              QM_AT);
+                              "continue."}),
+                 QM_AT);
         rt_check(scr_prompt_char("", reply_char, 1).status, QM_AT);
         rt_check(scr_message(""), QM_AT);
         vs_push_c_long(0);
         return 1;
     }
     if (qz_query.hit_count == 1) {
-        NoteHitFetch(sql_select_into(" select * from hittable", {}, HitRecordTargets(qz_params, qm.hit)),
-                     QM_AT);
+        NoteHitFetch(
+            sql_select_into(" select * from hittable", {}, HitRecordTargets(qz_params, qm.hit)),
+            QM_AT);
         fgl_call_void(ViewCurrentHit);
         vs_push_c_long(0);
         return 1;
     }
     qz_query.list_mode = 1;
-    rt_check(sql_declare_cursor("dcurs",
-                             std::string(" select rowid , * from hittable order by ") + qz_params.order_by,
-                             true),
-          QM_AT);
+    rt_check(
+        sql_declare_cursor(
+            "dcurs", std::string(" select rowid , * from hittable order by ") + qz_params.order_by,
+            true),
+        QM_AT);
     vs_push_c_long(1);
     return 1;
 }

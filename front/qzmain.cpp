@@ -10,10 +10,10 @@
 #include "fgl/scr_statements.h"
 #include "fgl/value_stack.h"
 #include "fgl/win_window.h"
-#include "program/audit_trail.h"
 #include "front/hit_list.h"
 #include "front/query_module.h"
 #include "front/query_text.h"
+#include "program/audit_trail.h"
 #include "program/qzglobal.h"
 #include "sql/sql.h"
 #include "viewer/viewer.h"
@@ -54,8 +54,9 @@ std::string LiteralPattern(std::string_view text) {
     a.prompt_line = scr_last();
     rt_check(win_open("user_window", 10, 10, 7, 62, a), QZ_AT);
     rt_check(scr_display_at(2, 17, "The user name was not found.", scr_yellow), QZ_AT);
-    rt_check(scr_display_at(4, 6, "Or, the user is not authorized for this application.", scr_yellow),
-          QZ_AT);
+    rt_check(
+        scr_display_at(4, 6, "Or, the user is not authorized for this application.", scr_yellow),
+        QZ_AT);
     rt_check(scr_display_at(6, 19, "Press any key to continue.", scr_yellow), QZ_AT);
     rt_check(scr_prompt_char(" ", reply_char, 1).status, QZ_AT);
     rt_check(win_close("user_window"), QZ_AT);
@@ -76,10 +77,11 @@ int ApplicationDef(int) {
          sql_smallint(&qz_app.overlay_col_offset), sql_char(qz_app.pages_compressed, 1),
          sql_char(qz_app.app_description, 50)});
     if (rt_check(rc, QZ_AT) == SQL_NOTFOUND) {
-        rt_check(scr_prompt_char("Application has not been defined, press space bar to exit program.",
-                              reply_char, 1)
-                  .status,
-              QZ_AT);
+        rt_check(
+            scr_prompt_char("Application has not been defined, press space bar to exit program.",
+                            reply_char, 1)
+                .status,
+            QZ_AT);
         Audit("ENTERAPP", "Invalid Application");
         EndProgram();
     }
@@ -107,8 +109,8 @@ int StartProgram(int) {
 
     qz_app.audit_level = 0;
     rt_check(sql_select_into(" select sys_def . audit_trail from sys_def", {},
-                          {sql_smallint(&qz_app.audit_level)}),
-          QZ_AT);
+                             {sql_smallint(&qz_app.audit_level)}),
+             QZ_AT);
     // A NULL level writes nothing, as a level of 0.
     if (fgl_is_null(qz_app.audit_level)) qz_app.audit_level = 0;
 
@@ -180,8 +182,9 @@ void Main(int argc, char** argv) {
 
 int LookUpJukebox(int) {
     char jukebox_id[12] = "";
-    int32_t rc = sql_select_into(" select jukebox_id from od_catalog where od_catalog . od_label = ?",
-                                 {sql_in_char(qz_doc.doc_label)}, {sql_char(jukebox_id, 11)});
+    int32_t rc =
+        sql_select_into(" select jukebox_id from od_catalog where od_catalog . od_label = ?",
+                        {sql_in_char(qz_doc.doc_label)}, {sql_char(jukebox_id, 11)});
     if (rt_check(rc, QZ_AT) == SQL_NOTFOUND || fgl_text(jukebox_id) == fgl_text("N/A")) {
         fgl_char_assign(qz_doc.jukebox_drive, 1, "0");
     } else {
@@ -207,10 +210,10 @@ int ViewDocument(int nargs) {
                     ViewAuditText(qz_app.cur_application, qz_app.cur_app_seq, number));
     Audit("VIEW", qz_doc.view_audit_text);
     switch (mode) {
-        case 0: fgl_call_void(ViewTextDocument); break;
-        case 1: fgl_call_void(ViewGraphicDocument); break;
-        case 2: fgl_call_void(ViewImageDocument); break;
-        default: break;
+    case 0: fgl_call_void(ViewTextDocument); break;
+    case 1: fgl_call_void(ViewGraphicDocument); break;
+    case 2: fgl_call_void(ViewImageDocument); break;
+    default: break;
     }
     rt_check(win_close("view_window"), QZ_AT);
     return 0;
@@ -231,9 +234,10 @@ int PromptSearchText(int) {
     rt_check(win_close("search_prompt"), QZ_AT);
     if (result == 1 && builtin_length(qz_exchange.search_text) == 0) result = 0;
     if (result == 0)
-        rt_check(scr_prompt_char("Text search canceled.  Press space bar to continue.", reply_char, 1)
-                  .status,
-              QZ_AT);
+        rt_check(
+            scr_prompt_char("Text search canceled.  Press space bar to continue.", reply_char, 1)
+                .status,
+            QZ_AT);
     vs_push_c_short(result);
     return 1;
 }
@@ -249,21 +253,24 @@ int ShowHitListHeader(int nargs) {
     if (fgl_text(kind) == fgl_text("H")) {
         rt_check(scr_display_at(1, 1, "QUERY BY EXAMPLE HIT LIST", scr_cyan), QZ_AT);
         if (qz_app.graphic_app != 0) {
-            rt_check(scr_display_at(23, 1, {" <F1>HELP <F4>Batch <F5>Mark All <F6>Search <F9>Form View ",
-                                         "<F10>View <Esc>Exit "}),
-                  QZ_AT);
+            rt_check(scr_display_at(23, 1,
+                                    {" <F1>HELP <F4>Batch <F5>Mark All <F6>Search <F9>Form View ",
+                                     "<F10>View <Esc>Exit "}),
+                     QZ_AT);
         } else if (NotImageApplication()) {
-            rt_check(scr_display_at(23, 1, {"<F1>HELP  <F4>Batch  <F5>Mark All  <F6>Text Search  ",
-                                         "<F10>Text View  <Esc>Exit "}),
-                  QZ_AT);
+            rt_check(scr_display_at(23, 1,
+                                    {"<F1>HELP  <F4>Batch  <F5>Mark All  <F6>Text Search  ",
+                                     "<F10>Text View  <Esc>Exit "}),
+                     QZ_AT);
         } else {
             rt_check(scr_display_at(23, 19, "<F1>HELP     <F10>Image View     <Esc>Exit"), QZ_AT);
         }
     } else {
         rt_check(scr_display_at(1, 1, "TEXT SEARCH HIT LIST", scr_cyan), QZ_AT);
-        rt_check(scr_display_at(23, 1, {"         <F1> HELP           <F10> Text View            ",
-                                     "<Esc> Exit            "}),
-              QZ_AT);
+        rt_check(scr_display_at(23, 1,
+                                {"         <F1> HELP           <F10> Text View            ",
+                                 "<Esc> Exit            "}),
+                 QZ_AT);
     }
     return 0;
 }

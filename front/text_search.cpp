@@ -14,8 +14,8 @@
 #include "fgl/value_stack.h"
 #include "fgl/win_window.h"
 #include "front/query_module.h"
-#include "program/qzglobal.h"
 #include "front/qzmain.h"
+#include "program/qzglobal.h"
 #include "sql/sql.h"
 #include "viewer/hit_text_search.h"
 #include "viewer/search_container.h"
@@ -68,10 +68,12 @@ void ShowSearchFrame() {
 
 void MarkFoundHit() {
     TextSearchState& ts = text_search;
-    rt_check(sql_execute_text(" update hittable set application = \"HIT\" where hittable . rowid = ?",
-                              {sql_in_integer(ts.search_rowid)}),
-             TS_AT);
-    if (fgl_text(qm.hit.application) == fgl_text("BATCH")) ts.batch_rowids.push_back(ts.search_rowid);
+    rt_check(
+        sql_execute_text(" update hittable set application = \"HIT\" where hittable . rowid = ?",
+                         {sql_in_integer(ts.search_rowid)}),
+        TS_AT);
+    if (fgl_text(qm.hit.application) == fgl_text("BATCH"))
+        ts.batch_rowids.push_back(ts.search_rowid);
     ts.found_count += 1;
     rt_check(scr_display_at(6, 44, fgl_using(ts.found_count, "########&"), scr_yellow), TS_AT);
 }
@@ -130,14 +132,14 @@ int SearchHits(int) {
     rt_check(win_close("search_window"), TS_AT);
 
     if (qz_exchange.search_result == 27)
-        rt_check(scr_prompt_char("Text Search Canceled.  Press space bar to continue.", ts.reply_char, 1)
-                     .status,
-                 TS_AT);
+        rt_check(
+            scr_prompt_char("Text Search Canceled.  Press space bar to continue.", ts.reply_char, 1)
+                .status,
+            TS_AT);
     if (ts.found_count < 1) {
-        rt_check(scr_prompt_char(
-                     fgl_text(std::string("No document contained the search text.  ") +
-                              "Press space bar to continue."),
-                     ts.reply_char, 1)
+        rt_check(scr_prompt_char(fgl_text(std::string("No document contained the search text.  ") +
+                                          "Press space bar to continue."),
+                                 ts.reply_char, 1)
                      .status,
                  TS_AT);
         return 0;

@@ -15,9 +15,9 @@
 #include "front/keys_getkey.h"
 #include "front/list_keys.h"
 #include "front/query_module.h"
-#include "program/qzglobal.h"
 #include "front/qzmain.h"
 #include "front/scroll.h"
+#include "program/qzglobal.h"
 #include "sql/sql.h"
 
 #define TL_AT (rt_where{qz_params.module_name, __LINE__})
@@ -36,13 +36,14 @@ struct SavedQueryList {
 // Every found row back to the build's own application code, and the rows that were marked
 // for the batch run back to their mark.
 void ResetHitMarks() {
-    rt_check(sql_execute_text(std::string(" update hittable set hittable . application = \"") +
-                              qz_params.application_code +
-                              "\" where hittable . application = \"HIT\""),
-             TL_AT);
+    rt_check(
+        sql_execute_text(std::string(" update hittable set hittable . application = \"") +
+                         qz_params.application_code + "\" where hittable . application = \"HIT\""),
+        TL_AT);
     for (int32_t rowid : text_search.batch_rowids)
-        rt_check(sql_execute_text(" update hittable set application = \"BATCH\" where hittable . rowid = ?",
-                                  {sql_in_integer(rowid)}),
+        rt_check(sql_execute_text(
+                     " update hittable set application = \"BATCH\" where hittable . rowid = ?",
+                     {sql_in_integer(rowid)}),
                  TL_AT);
 }
 
@@ -105,9 +106,10 @@ void FoundHitList(int32_t found) {
 
 void ShowSearchResult() {
     if (text_search.found_count == 1) {
-        NoteHitFetch(sql_select_into(" select * from hittable where hittable . application = \"HIT\"", {},
-                                     HitRecordTargets(qz_params, qm.hit)),
-                     TL_AT);
+        NoteHitFetch(
+            sql_select_into(" select * from hittable where hittable . application = \"HIT\"", {},
+                            HitRecordTargets(qz_params, qm.hit)),
+            TL_AT);
         fgl_call_void(ViewCurrentHit);
         ResetHitMarks();
         return;

@@ -7,10 +7,10 @@
 #include "screen/string_routines.h"
 
 const AuditEvent audit_events[qz_audit_event_count] = {
-    {0, 1, "ENTERAPP"}, {1, 1, "EXITAPP"},     {2, 2, "PRINT"},        {3, 2, "FAX"},
-    {4, 2, "VIEW"},     {5, 2, "ADDNOTE"},     {6, 2, "DELETENOTE"},   {7, 2, "EDITNOTE"},
-    {8, 2, "ADD"},      {9, 2, "MODIFY"},      {10, 2, "DELETE"},      {11, 2, "CLONE"},
-    {12, 2, "COMPILE"}, {13, 2, "DOWNLOAD"},   {14, 2, "POSTDOWNLOAD"}, {15, 2, "EXTRACT"},
+    {0, 1, "ENTERAPP"}, {1, 1, "EXITAPP"},   {2, 2, "PRINT"},         {3, 2, "FAX"},
+    {4, 2, "VIEW"},     {5, 2, "ADDNOTE"},   {6, 2, "DELETENOTE"},    {7, 2, "EDITNOTE"},
+    {8, 2, "ADD"},      {9, 2, "MODIFY"},    {10, 2, "DELETE"},       {11, 2, "CLONE"},
+    {12, 2, "COMPILE"}, {13, 2, "DOWNLOAD"}, {14, 2, "POSTDOWNLOAD"}, {15, 2, "EXTRACT"},
 };
 
 void TrimBlanks(char* s) {

@@ -43,18 +43,19 @@ void WriteAudit(int16_t level, int16_t id, int32_t user_seq, const char* applica
         note_writer(note.c_str());
     }
     auto insert = [&] {
-        return sql_execute_text(" insert into audit_trail values ( ? , ? , ? , ? , ? , ? )",
-                                {sql_in_integer(user_seq), sql_in_char(date.c_str()),
-                                 sql_in_char(time.c_str()), sql_in_char(ev->name),
-                                 sql_in_char(application ? application : ""),
-                                 sql_in_char(text ? text : "")});
+        return sql_execute_text(
+            " insert into audit_trail values ( ? , ? , ? , ? , ? , ? )",
+            {sql_in_integer(user_seq), sql_in_char(date.c_str()), sql_in_char(time.c_str()),
+             sql_in_char(ev->name), sql_in_char(application ? application : ""),
+             sql_in_char(text ? text : "")});
     };
     int32_t rc = insert();
     if (sql_locked_out(rc)) {
         // Another program holds the database's write lock past the busy timeout. The row
         // is not given up: the program says that it waits, and writes the row once the
         // lock is free (each try waits the busy timeout again).
-        ConsoleNotice waiting("<audit trail: the database is locked by another program, waiting . . .>");
+        ConsoleNotice waiting(
+            "<audit trail: the database is locked by another program, waiting . . .>");
         while (sql_locked_out(rc)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             rc = insert();

@@ -19,7 +19,11 @@ constexpr int qz_audit_event_count = 16;
 extern const AuditEvent audit_events[qz_audit_event_count];
 
 enum : int16_t {
-    audit_enterapp = 0, audit_exitapp = 1, audit_print = 2, audit_fax = 3, audit_view = 4,
+    audit_enterapp = 0,
+    audit_exitapp = 1,
+    audit_print = 2,
+    audit_fax = 3,
+    audit_view = 4,
 };
 
 // Removes leading and trailing blanks (only character 32) of s in place.

@@ -7,7 +7,9 @@
 
 namespace {
 
-void SetCursor(uint8_t page, uint16_t row_col) { pc_int10_call(0x0200, uint16_t(page << 8), 0, row_col); }
+void SetCursor(uint8_t page, uint16_t row_col) {
+    pc_int10_call(0x0200, uint16_t(page << 8), 0, row_col);
+}
 
 }  // namespace
 

@@ -12,8 +12,8 @@ enum class QzColType : uint8_t { char_, decimal, date };
 struct QzFieldColumn {
     const char* name;  // "field01"
     QzColType type;
-    int16_t length;    // CHAR length, or DECIMAL precision
-    int16_t scale;     // DECIMAL scale
+    int16_t length;  // CHAR length, or DECIMAL precision
+    int16_t scale;   // DECIMAL scale
 };
 
 // One item of the hit list's row text, after the two mark characters.
@@ -36,7 +36,7 @@ struct QueryModuleParams {
     int16_t field_count;           // 3 to 5
     QzFieldColumn fields[qz_max_field_columns];
     int16_t heading_cols[qz_max_field_columns];  // hit-list column of each field's heading
-    const char* order_by;          // ORDER BY of the query hit list's cursor
+    const char* order_by;                        // ORDER BY of the query hit list's cursor
     int16_t row_item_count;
     QzRowItem row_items[qz_max_row_items];
     bool view_by_doc_type;  // F10 and single hits choose the viewer by document type

@@ -22,8 +22,8 @@ constexpr int qz_max_field_heads = 15;
 struct QzAppGlobals {
     char cur_application[13];
     int16_t cur_app_seq;
-    char prog_arg3[41], prog_arg4[41], prog_arg5[41], prog_arg6[41], prog_arg7[41],
-        prog_arg8[41], prog_arg9[41];
+    char prog_arg3[41], prog_arg4[41], prog_arg5[41], prog_arg6[41], prog_arg7[41], prog_arg8[41],
+        prog_arg9[41];
     int16_t audit_level;
     int32_t cur_user_seq;
     char user_attribs[16];

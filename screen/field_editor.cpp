@@ -146,9 +146,7 @@ void FollowEdges(FieldEdit& f) {
 
 void Show(FieldEdit& f, Redraw redraw, int16_t key) {
     switch (redraw) {
-    case Redraw::move:
-        GotoXY(f.col, f.row);
-        break;
+    case Redraw::move: GotoXY(f.col, f.row); break;
     case Redraw::close:
         GotoXY(f.col, f.row);
         WriteAt(f.col, f.row, f.right + " ");
@@ -160,8 +158,7 @@ void Show(FieldEdit& f, Redraw redraw, int16_t key) {
         if (f.insert) WriteAt(f.col, f.row, f.right);
         break;
     }
-    case Redraw::none:
-        break;
+    case Redraw::none: break;
     }
 }
 

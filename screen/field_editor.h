@@ -9,8 +9,14 @@ constexpr int kMaxBlankField = 503;
 #include "pc/pc.h"
 
 // Result codes of the editors: the key's character, or the scan code of a moving key.
-enum : uint8_t { kEditEsc = 27, kEditEnter = 13, kEditUp = pc_scan_up, kEditDown = pc_scan_down,
-                 kEditPgUp = pc_scan_pgup, kEditPgDn = pc_scan_pgdn };
+enum : uint8_t {
+    kEditEsc = 27,
+    kEditEnter = 13,
+    kEditUp = pc_scan_up,
+    kEditDown = pc_scan_down,
+    kEditPgUp = pc_scan_pgup,
+    kEditPgDn = pc_scan_pgdn
+};
 
 // Edits the text in buf (room for max_len + 1 bytes, max_len at most 255) at the cursor of
 // the current window, drawn in attr, the cursor after the first start characters. Ends on

@@ -62,9 +62,14 @@ int16_t FormInput(FieldRecord* fields) {
             uint8_t kept = screen_state.cur_attr;
             int16_t answer = ValidateField(f.value, f.length, int16_t(i));
             screen_state.cur_attr = kept;
-            if (answer == 1) { dos_con_putc(7); continue; }
-            if (answer == 2) DrawValue(f);
-            else if (answer != 0) continue;
+            if (answer == 1) {
+                dos_con_putc(7);
+                continue;
+            }
+            if (answer == 2)
+                DrawValue(f);
+            else if (answer != 0)
+                continue;
         }
         if (result == kEditUp) {
             --i;

@@ -6,12 +6,12 @@
 constexpr int kMaxFormFields = 999;
 
 struct FieldRecord {
-    int16_t col = 0;          // label column; 0 ends the form
+    int16_t col = 0;  // label column; 0 ends the form
     int16_t row = 0;
-    const char* label = "";   // the value starts one column after the label
-    char* value = nullptr;    // edited in place; room for length + 1 bytes
+    const char* label = "";  // the value starts one column after the label
+    char* value = nullptr;   // edited in place; room for length + 1 bytes
     int16_t length = 0;
-    uint16_t label_fg = 0, label_bg = 0;   // colours, used in video mode 3 only
+    uint16_t label_fg = 0, label_bg = 0;  // colours, used in video mode 3 only
     uint16_t value_fg = 0, value_bg = 0;
 };
 

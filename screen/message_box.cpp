@@ -75,9 +75,10 @@ int16_t MessageBox(const char* line1, const char* line2, uint8_t frame_attr, uin
     for (const auto* pieces : {&first, &second})
         for (const std::string& piece : *pieces) w = std::max(w, int(piece.size()));
     const int extra_rows = int(first.size() + second.size()) - 2;
-    int16_t id = OpenWindow(int16_t((screen_state.screen_cols - w - 6) / 2),
-                            int16_t(screen_state.screen_rows / 2 - 3 - extra_rows / 2), int16_t(w + 4),
-                            int16_t(4 + extra_rows), kSingleBox, "", frame_attr, text_attr);
+    int16_t id =
+        OpenWindow(int16_t((screen_state.screen_cols - w - 6) / 2),
+                   int16_t(screen_state.screen_rows / 2 - 3 - extra_rows / 2), int16_t(w + 4),
+                   int16_t(4 + extra_rows), kSingleBox, "", frame_attr, text_attr);
     if (id >= 0) {
         int16_t row = 2;
         for (const auto* pieces : {&first, &second})

@@ -108,7 +108,8 @@ int16_t PrintNoteText(FILE* out, const char* note, const char* text1, const char
     NoteLines buf;
     if (!buf.Get()) return 0;
     SplitNote(note, buf.lines);
-    std::fprintf(out, "\n     %s   %s %s:\n", text1 ? text1 : "", text2 ? text2 : "", text3 ? text3 : "");
+    std::fprintf(out, "\n     %s   %s %s:\n", text1 ? text1 : "", text2 ? text2 : "",
+                 text3 ? text3 : "");
     for (int k = 0; k < n; ++k) std::fprintf(out, "                  %s\n", buf.lines[k]);
     return int16_t(n + 1);
 }

@@ -29,7 +29,11 @@ int ParsePrinterCodes(char* text) {
     };
     while (i < n) {
         char c = text[i];
-        if (c != '<' || i + 1 >= n) { out += c; ++i; continue; }
+        if (c != '<' || i + 1 >= n) {
+            out += c;
+            ++i;
+            continue;
+        }
         char next = text[i + 1];
         if (next == '<') {
             out += '<';

@@ -14,11 +14,11 @@ constexpr int kMaxWindows = 20;
 constexpr int kWindowSlots = kMaxWindows + 1;
 
 struct WindowRecord {
-    uint16_t bordered = 0;        // 1: a box lies one cell outside the bounds
-    int16_t cursor_col = 0;       // cursor kept for the window, from 1 inside it
+    uint16_t bordered = 0;   // 1: a box lies one cell outside the bounds
+    int16_t cursor_col = 0;  // cursor kept for the window, from 1 inside it
     int16_t cursor_row = 0;
-    uint8_t attribute = 0;        // clearing and scrolling blank the window in it
-    int16_t cursor_start = 0;     // cursor scan lines kept for the window
+    uint8_t attribute = 0;     // clearing and scrolling blank the window in it
+    int16_t cursor_start = 0;  // cursor scan lines kept for the window
     int16_t cursor_end = 0;
     int16_t top = 0, bottom = 0, left = 0, right = 0;  // inside, screen positions, inclusive
     // The saved image of the window's area (inside plus box), taken when another window
@@ -28,20 +28,21 @@ struct WindowRecord {
 };
 
 struct ScreenState {
-    uint8_t* screen_ptr = nullptr;   // video memory, a multitasker's buffer, or the off-screen buffer
+    uint8_t* screen_ptr =
+        nullptr;  // video memory, a multitasker's buffer, or the off-screen buffer
     int16_t screen_rows = 0;
     int16_t screen_cols = 0;
     int16_t win_top = 0, win_bottom = 0, win_left = 0, win_right = 0;  // current window's inside
     int16_t screen_mode = 0;
     int16_t screen_page = 0;
-    uint16_t cga_snow = 0;           // 1: every VideoCopy waits for the retrace and blanks
+    uint16_t cga_snow = 0;  // 1: every VideoCopy waits for the retrace and blanks
     uint8_t cur_attr = 0;
     uint8_t reverse_attr = 0;
     uint8_t normal_attr = 0;
     int16_t cur_window = 0;
-    int16_t window_count = 0;        // windows open above window 0
+    int16_t window_count = 0;  // windows open above window 0
     int16_t window_stack[kWindowSlots] = {};
-    uint16_t cursor_by_bios = 0;     // 1: GotoXY and SetCursorShape also drive the hardware cursor
+    uint16_t cursor_by_bios = 0;  // 1: GotoXY and SetCursorShape also drive the hardware cursor
 };
 
 extern ScreenState screen_state;
@@ -53,7 +54,7 @@ struct OffScreenState {
     uint8_t* saved_screen_ptr = nullptr;
     uint16_t saved_cursor_by_bios = 0;
     uint16_t saved_cga_snow = 0;
-    std::vector<uint8_t> buffer;     // empty when the buffer could not be had
+    std::vector<uint8_t> buffer;  // empty when the buffer could not be had
 };
 extern OffScreenState off_screen;
 

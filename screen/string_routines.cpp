@@ -3,7 +3,10 @@
 #include <cstring>
 
 void TakeLeft(char* dst, char* src, int16_t n) {
-    if (n < 1) { dst[0] = '\0'; return; }
+    if (n < 1) {
+        dst[0] = '\0';
+        return;
+    }
     size_t len = strnlen(src, kMaxTakeText);
     size_t take = size_t(n) < len ? size_t(n) : len;
     std::memmove(dst, src, take);
@@ -13,7 +16,10 @@ void TakeLeft(char* dst, char* src, int16_t n) {
 
 void TakeRight(char* dst, char* src, int16_t n) {
     size_t len = std::strlen(src);
-    if (n < 1 || size_t(n) > len) { dst[0] = '\0'; return; }
+    if (n < 1 || size_t(n) > len) {
+        dst[0] = '\0';
+        return;
+    }
     std::memmove(dst, src + len - size_t(n), size_t(n));
     dst[n] = '\0';
     src[len - size_t(n)] = '\0';
@@ -22,7 +28,10 @@ void TakeRight(char* dst, char* src, int16_t n) {
 void SubString(const char* src, char* dst, int16_t start, int16_t n) {
     if (start < 0) return;
     size_t len = std::strlen(src);
-    if (size_t(start) >= len || n < 1) { dst[0] = '\0'; return; }
+    if (size_t(start) >= len || n < 1) {
+        dst[0] = '\0';
+        return;
+    }
     size_t take = len - size_t(start);
     if (size_t(n) < take) take = size_t(n);
     std::memmove(dst, src + start, take);

@@ -19,8 +19,10 @@ int SplitFields(const char* text, char separator, int count, char** fields, size
             used = 0;
             continue;
         }
-        if (used + 1 < field_size) fields[k][used++] = *p;
-        else cut = true;
+        if (used + 1 < field_size)
+            fields[k][used++] = *p;
+        else
+            cut = true;
     }
     return cut ? -1 : k;
 }
@@ -33,9 +35,12 @@ uint32_t HexValue(const char* text, uint32_t mask) {
     for (size_t i = std::strlen(text); i-- > 0;) {
         char c = text[i];
         uint32_t digit = 0;
-        if (c >= '0' && c <= '9') digit = uint32_t(c - '0');
-        else if (c >= 'A' && c <= 'F') digit = uint32_t(c - 'A' + 10);
-        else if (c >= 'a' && c <= 'f') digit = uint32_t(c - 'a' + 10);
+        if (c >= '0' && c <= '9')
+            digit = uint32_t(c - '0');
+        else if (c >= 'A' && c <= 'F')
+            digit = uint32_t(c - 'A' + 10);
+        else if (c >= 'a' && c <= 'f')
+            digit = uint32_t(c - 'a' + 10);
         value = (value + digit * weight) & mask;
         weight = (weight * 16) & mask;
         if (weight == 0) break;  // digits further left fall outside the result

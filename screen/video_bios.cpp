@@ -7,7 +7,9 @@
 
 namespace {
 
-struct CursorLines { int16_t start, end; };
+struct CursorLines {
+    int16_t start, end;
+};
 
 // Hidden, normal, block. Modes other than 7 take the colour shapes: every text mode the
 // viewer switches to has 8-line cells or more, and 6-7 is the underline there.
@@ -98,8 +100,10 @@ void GetShadowVideoBuffer() {
 void InitVideo() {
     ScreenState& s = screen_state;
     GetVideoMode(s.screen_mode, s.screen_page);
-    if (s.screen_mode == 0) SetVideoMode(2);
-    else if (s.screen_mode == 1) SetVideoMode(3);
+    if (s.screen_mode == 0)
+        SetVideoMode(2);
+    else if (s.screen_mode == 1)
+        SetVideoMode(3);
     if (s.screen_mode == 2 || s.screen_mode == 3 || s.screen_mode == 7) {
         s.normal_attr = 0x07;
         s.reverse_attr = 0x70;
@@ -111,8 +115,10 @@ void InitVideo() {
     s.cursor_by_bios = 1;
     s.window_count = 0;
     s.cur_window = 0;
-    if (EgaPresent() == 1) s.cga_snow = 0;
-    else s.cga_snow = s.screen_mode == 7 ? 0 : 1;
+    if (EgaPresent() == 1)
+        s.cga_snow = 0;
+    else
+        s.cga_snow = s.screen_mode == 7 ? 0 : 1;
     s.win_top = 1;
     s.win_bottom = s.screen_rows;
     s.win_left = 1;
@@ -141,7 +147,7 @@ void LoadWindowBounds() {
 }
 
 int16_t ColourNumber(const char* name) {
-    static const char* const names[] = {"BLACK", "BLUE", "GREEN", "CYAN", "RED",
+    static const char* const names[] = {"BLACK",   "BLUE",  "GREEN", "CYAN", "RED",
                                         "MAGENTA", "BROWN", "WHITE", "GRAY"};
     if (name == nullptr) return 0;
     for (int i = 0; i < 9; ++i)

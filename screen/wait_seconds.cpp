@@ -9,7 +9,8 @@
 void WaitSeconds(int16_t seconds) {
     using namespace std::chrono;
     const std::time_t start = std::time(nullptr);
-    const system_clock::time_point until = system_clock::from_time_t(start) + std::chrono::seconds(seconds);
+    const system_clock::time_point until =
+        system_clock::from_time_t(start) + std::chrono::seconds(seconds);
     // Sleeps in short steps up to the moment the whole seconds have moved on, so the display
     // keeps drawing. A display that does not pause (a headless run) returns from its sleep
     // at once; then the wait ends too rather than burning processor time to the deadline.

@@ -1,8 +1,8 @@
 // Window stack, boxes, text output, clearing, scrolling and the cursor of the current window.
 #include "screen/window.h"
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -24,8 +24,8 @@ WindowRecord& Current() { return window_table[S.cur_window]; }
 // True when n cells from screen column col of row lie on the screen: every copy into
 // screen memory is checked against the geometry, whatever the caller set it to.
 bool OnScreen(int col, int row, int n) {
-    return S.screen_ptr != nullptr && row >= 1 && row <= S.screen_rows && col >= 1 &&
-           n >= 0 && col + n - 1 <= S.screen_cols;
+    return S.screen_ptr != nullptr && row >= 1 && row <= S.screen_rows && col >= 1 && n >= 0 &&
+           col + n - 1 <= S.screen_cols;
 }
 
 // n cells at a screen position, from a buffer of character/attribute pairs.
@@ -37,14 +37,19 @@ void PutCells(int col, int row, const uint8_t* cells, int n) {
 void FillCells(int col, int row, int n, uint8_t ch, uint8_t attr) {
     if (n <= 0) return;
     std::vector<uint8_t> cells(size_t(n) * 2);
-    for (int i = 0; i < n; ++i) { cells[2 * i] = ch; cells[2 * i + 1] = attr; }
+    for (int i = 0; i < n; ++i) {
+        cells[2 * i] = ch;
+        cells[2 * i + 1] = attr;
+    }
     PutCells(col, row, cells.data(), n);
 }
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // The area a window's image covers: its inside, and its box when it has one.
-struct Area { int top, bottom, left, right; };
+struct Area {
+    int top, bottom, left, right;
+};
 Area AreaOf(const WindowRecord& w) {
     int b = w.bordered ? 1 : 0;
     return {w.top - b, w.bottom + b, w.left - b, w.right + b};
@@ -55,7 +60,11 @@ bool TakeSnapshot() {
     WindowRecord& w = Current();
     Area a = AreaOf(w);
     int cols = a.right - a.left + 1, rows = a.bottom - a.top + 1;
-    if (cols < 1 || rows < 1) { w.snapshot.clear(); w.has_snapshot = true; return true; }
+    if (cols < 1 || rows < 1) {
+        w.snapshot.clear();
+        w.has_snapshot = true;
+        return true;
+    }
     try {
         w.snapshot.assign(size_t(cols) * rows * 2, 0);
     } catch (const std::bad_alloc&) {
@@ -148,7 +157,10 @@ void DrawBox(int16_t col, int16_t row, int16_t width, int16_t height, const char
         int len = int(std::strlen(title));
         if (len <= width && len > 0) {
             std::vector<uint8_t> cells(size_t(len) * 2);
-            for (int i = 0; i < len; ++i) { cells[2 * i] = uint8_t(title[i]); cells[2 * i + 1] = attr; }
+            for (int i = 0; i < len; ++i) {
+                cells[2 * i] = uint8_t(title[i]);
+                cells[2 * i + 1] = attr;
+            }
             PutCells(sc + 1, sr, cells.data(), len);
         }
     }
@@ -206,8 +218,13 @@ int16_t OpenWindow(int16_t col, int16_t row, int16_t width, int16_t height, cons
     w.left = col;
     w.right = int16_t(col + width - 1);
     LoadWindowBounds();
-    if (S.screen_mode == 7) { w.cursor_start = 11; w.cursor_end = 12; }
-    else { w.cursor_start = 6; w.cursor_end = 7; }
+    if (S.screen_mode == 7) {
+        w.cursor_start = 11;
+        w.cursor_end = 12;
+    } else {
+        w.cursor_start = 6;
+        w.cursor_end = 7;
+    }
     SetCursorMode(1);
     ClearWindow();
     return id;
@@ -215,8 +232,9 @@ int16_t OpenWindow(int16_t col, int16_t row, int16_t width, int16_t height, cons
 
 int16_t OpenCentredWindow(int16_t width, int16_t height, const char* box, const char* title,
                           uint8_t frame_attr, uint8_t text_attr) {
-    return OpenWindow(int16_t(S.screen_cols / 2 - width / 2), int16_t(S.screen_rows / 2 - height / 2),
-                      width, height, box, title, frame_attr, text_attr);
+    return OpenWindow(int16_t(S.screen_cols / 2 - width / 2),
+                      int16_t(S.screen_rows / 2 - height / 2), width, height, box, title,
+                      frame_attr, text_attr);
 }
 
 void CloseWindow() {
@@ -231,7 +249,10 @@ void RemoveWindow(int16_t id) {
     if (id == 0) return;
     int16_t pos = FindWindow(id);
     if (pos < 0) return;
-    if (pos == S.window_count) { CloseWindow(); return; }
+    if (pos == S.window_count) {
+        CloseWindow();
+        return;
+    }
     TakeSnapshot();
     for (int k = pos; k < S.window_count; ++k) S.window_stack[k] = S.window_stack[k + 1];
     S.window_stack[S.window_count] = id;
@@ -258,7 +279,10 @@ void WriteText(int16_t& col_io, int16_t& row_io, const char* text) {
     const int W = WinWidth(), H = WinHeight();
     if (W < 1 || H < 1) return;
     int row = row_io, col = col_io;
-    if (row > H) { row = H; ScrollWindowUp(1); }
+    if (row > H) {
+        row = H;
+        ScrollWindowUp(1);
+    }
     if (col > W) col = W;
     int sc = Clamp(S.win_left + col - 1, S.win_left, S.win_right);
     int sr = Clamp(S.win_top + row - 1, S.win_top, S.win_bottom);
@@ -267,7 +291,10 @@ void WriteText(int16_t& col_io, int16_t& row_io, const char* text) {
     // write that the loading window makes for every page allocates nothing.
     uint8_t cells[kMaxTextWrite * 2];
     const size_t len = text ? strnlen(text, kMaxTextWrite) : 0;
-    for (size_t i = 0; i < len; ++i) { cells[2 * i] = uint8_t(text[i]); cells[2 * i + 1] = S.cur_attr; }
+    for (size_t i = 0; i < len; ++i) {
+        cells[2 * i] = uint8_t(text[i]);
+        cells[2 * i + 1] = S.cur_attr;
+    }
 
     int rows_written = 0, last_row_cells = 0;
     size_t done = 0;
@@ -279,11 +306,17 @@ void WriteText(int16_t& col_io, int16_t& row_io, const char* text) {
         last_row_cells = n;
         if (done >= len) break;
         sc = S.win_left;
-        if (++sr > S.win_bottom) { ScrollWindowUp(1); sr = S.win_bottom; }
+        if (++sr > S.win_bottom) {
+            ScrollWindowUp(1);
+            sr = S.win_bottom;
+        }
     }
     int row_after = row + rows_written - 1;
     int col_after = row_after > row ? last_row_cells + 1 : col + int(len);
-    if (col_after > W && row_after < H) { col_after = 1; ++row_after; }
+    if (col_after > W && row_after < H) {
+        col_after = 1;
+        ++row_after;
+    }
     col_io = int16_t(col_after);
     row_io = int16_t(row_after);
 }
@@ -325,7 +358,8 @@ void GotoXY(int16_t col, int16_t row) {
     w.cursor_row = row;
     if (S.cursor_by_bios == 1) {
         const uint8_t screen_row = uint8_t(Clamp(S.win_top + row - 1, S.win_top, S.win_bottom) - 1);
-        const uint8_t screen_col = uint8_t(Clamp(S.win_left + col - 1, S.win_left, S.win_right) - 1);
+        const uint8_t screen_col =
+            uint8_t(Clamp(S.win_left + col - 1, S.win_left, S.win_right) - 1);
         // A running number rewritten in place leaves the cursor where it is: the BIOS is
         // asked where the page's cursor stands, and only told to move it when it is elsewhere.
         pc_regs r;
@@ -357,8 +391,11 @@ void ScrollWindowUp(int16_t n) {
             FillCells(S.win_left, S.win_top + r - 1, W, ' ', w.attribute);
     }
     // A cursor on one of the rows that scrolled away goes to the window's first cell.
-    if (w.cursor_row <= n) { w.cursor_col = 1; w.cursor_row = 1; }
-    else w.cursor_row = int16_t(w.cursor_row - n);
+    if (w.cursor_row <= n) {
+        w.cursor_col = 1;
+        w.cursor_row = 1;
+    } else
+        w.cursor_row = int16_t(w.cursor_row - n);
     RestoreCursor();
 }
 
@@ -396,7 +433,10 @@ void BufferScreen(int16_t on) {
         o.saved_cga_snow = S.cga_snow;
         o.saved_screen_ptr = S.screen_ptr;
         o.buffer = ScreenBuffer();
-        if (o.buffer.empty() || S.screen_ptr == nullptr) { o.buffer.clear(); return; }
+        if (o.buffer.empty() || S.screen_ptr == nullptr) {
+            o.buffer.clear();
+            return;
+        }
         VideoCopy(S.screen_ptr, o.buffer.data(), o.buffer.size());
         S.cga_snow = 0;
         S.screen_ptr = o.buffer.data();

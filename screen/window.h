@@ -8,10 +8,10 @@
 #include <cstdint>
 
 // Limits of one operation. A longer text is cut, a wider window narrowed.
-constexpr int kMaxTextWrite = 504;     // characters of one WriteText
-constexpr int kMaxWindowWidth = 205;   // columns of a window's inside
-constexpr int kMaxBoxWidth = 257;      // columns inside a box
-constexpr int kMaxClearToEol = 259;    // blanks of one ClearToEol
+constexpr int kMaxTextWrite = 504;    // characters of one WriteText
+constexpr int kMaxWindowWidth = 205;  // columns of a window's inside
+constexpr int kMaxBoxWidth = 257;     // columns inside a box
+constexpr int kMaxClearToEol = 259;   // blanks of one ClearToEol
 
 // The single-line box of code page 437: corners TL TR BL BR, horizontal, vertical.
 extern const char kSingleBox[7];

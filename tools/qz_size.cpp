@@ -110,8 +110,8 @@ bool GET_TEMPLATE() {
             }
             if (code != 0) {
                 std::fclose(FS);
-                crt_write("Error converting to numeric.  Code = " + std::to_string(code) + " on string [" +
-                          TMPSIZE + "]\n");
+                crt_write("Error converting to numeric.  Code = " + std::to_string(code) +
+                          " on string [" + TMPSIZE + "]\n");
                 std::exit(3);
             }
             TEMPLATE.ID = SZ_LINE.substr(0, 3);
@@ -188,11 +188,13 @@ void GET_INFO() {
     FigureAt(19, "Estimated Bytes per Page:", F.BYTES_PER_PAGE, 0);
     GET_VAL("How many pages per download?", 7, [&](double v) { return F.SetPagesPerDownload(v); });
     FigureAt(20, "Download File Size (in MB):", F.DOWNLOAD_FILE_SIZE, 3);
-    GET_VAL("Average number of pages per document?", 8, [&](double v) { return F.SetAveragePages(v); });
+    GET_VAL("Average number of pages per document?", 8,
+            [&](double v) { return F.SetAveragePages(v); });
     FigureAt(14, "Increase in database per download (in MB):", F.INCR_DB_SIZE, 3);
     FigureAt(21, "Temporary Index File Size (in MB):", F.TEMP_INDEX_SIZE, 3);
     FigureAt(22, "*** Total Temporary Storage per Download (in MB):", F.TOTAL_TEMP_SIZE, 3);
-    GET_VAL("Number of downloads per month?", 9, [&](double v) { return F.SetDownloadsPerMonth(v); });
+    GET_VAL("Number of downloads per month?", 9,
+            [&](double v) { return F.SetDownloadsPerMonth(v); });
     FigureAt(15, "*** Total Online Database Size (in MB):", F.TOTAL_DB_SIZE, 3);
 }
 

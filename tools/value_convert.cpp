@@ -6,7 +6,9 @@
 
 double ValReal(const std::string& text, int* code) {
     size_t i = 0, n = text.size();
-    auto digit = [&](size_t k) { return k < n && std::isdigit(static_cast<unsigned char>(text[k])); };
+    auto digit = [&](size_t k) {
+        return k < n && std::isdigit(static_cast<unsigned char>(text[k]));
+    };
     auto fail = [&](size_t at) {
         *code = int(at) + 1;
         return 0.0;

@@ -16,8 +16,13 @@
 
 namespace {
 
-enum : int16_t { kBatchMenuShown = 1, kBatchNotes = '4', kBatchView = '5', kBatchPrint = '6',
-                 kBatchGraphic = '9' };
+enum : int16_t {
+    kBatchMenuShown = 1,
+    kBatchNotes = '4',
+    kBatchView = '5',
+    kBatchPrint = '6',
+    kBatchGraphic = '9'
+};
 
 bool Aborted() { return service_state.abort_flag != 0; }
 

@@ -141,8 +141,10 @@ bool ReadCompressedLine(HeldBytes& in, char* out) {
         }
         size_t run = static_cast<unsigned char>(bytes[0]);
         in.Use(1);
-        if (run == 0) run = 26;
-        else if (run == 255) run = 32;
+        if (run == 0)
+            run = 26;
+        else if (run == 255)
+            run = 32;
         if (run > size_t(kLineChars) - len) run = size_t(kLineChars) - len;
         std::memset(out + len, ' ', run);
         len += run;

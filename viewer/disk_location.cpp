@@ -80,7 +80,9 @@ bool ScanDrives(const std::string& wanted) {
 
 }  // namespace
 
-bool SameLabel(const std::string& a, const std::string& b) { return TrimTrailing(a) == TrimTrailing(b); }
+bool SameLabel(const std::string& a, const std::string& b) {
+    return TrimTrailing(a) == TrimTrailing(b);
+}
 
 bool IsJukeboxDisk() {
     return std::isalpha(static_cast<unsigned char>(qz_doc.jukebox_drive[0])) != 0;
@@ -105,21 +107,20 @@ void CheckOpticalDisk() {
         const char letter = qz_doc.jukebox_drive[0];
         const std::string name = JukeboxFolder(qz_doc.doc_label);
         const std::string folder = std::string(1, letter) + ":\\" + name;
-        while (!(IsSingleName(name) && FindJukeboxFolder(folder)) && AskForDisk()) {
-        }
+        while (!(IsSingleName(name) && FindJukeboxFolder(folder)) && AskForDisk()) {}
         viewer_doc.doc_drive[0] = letter;
         viewer_doc.doc_drive[1] = ':';
         viewer_doc.doc_drive[2] = '\0';
         SetLabelCopy(viewer_doc.doc_volume, sizeof viewer_doc.doc_volume, wanted);
         return;
     }
-    while (!ScanDrives(wanted) && AskForDisk()) {
-    }
+    while (!ScanDrives(wanted) && AskForDisk()) {}
 }
 
 void ShowMountMessage() {
     const ViewerScreen& v = viewer_screen;
-    viewer_doc.mount_window = OpenWindow(9, 11, 61, 3, kSingleBox, "", v.attr_window_frame, v.attr_window_text);
+    viewer_doc.mount_window =
+        OpenWindow(9, 11, 61, 3, kSingleBox, "", v.attr_window_frame, v.attr_window_text);
     PrintAt(4, 2, "Please wait, mounting disk <           > in jukebox < >");
     screen_state.cur_attr = uint8_t((v.bg_colour << 4) | 15);
     PrintAt(32, 2, qz_doc.doc_label);

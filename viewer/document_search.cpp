@@ -62,7 +62,11 @@ bool ReadSearchPage(int32_t page) {
     return service_state.abort_flag == 0;
 }
 
-struct Hit { bool found = false; int line = 0; long col = 0; };
+struct Hit {
+    bool found = false;
+    int line = 0;
+    long col = 0;
+};
 
 // Scans page_lines from line `from` for text; the keyboard is looked at after each line.
 Hit ScanPage(const std::string& text, int from, bool& esc) {
@@ -88,9 +92,12 @@ void ShowHit(const Hit& hit, size_t text_len) {
     const int half = S.screen_rows / 2;
     const int lines = Doc.overlay_lines.line_count;
     int row;
-    if (hit.line <= half) row = 0;
-    else if (hit.line <= lines - half) row = hit.line - half;
-    else row = lines - S.screen_rows + 1;
+    if (hit.line <= half)
+        row = 0;
+    else if (hit.line <= lines - half)
+        row = hit.line - half;
+    else
+        row = lines - S.screen_rows + 1;
     D.view_row = int16_t(row < 0 ? 0 : row);
     const int16_t merged_line = int16_t(qz_app.overlay_row_offset + hit.line + 1);
     SetBlock(D.marked_block, merged_line, 1, merged_line, kHitLineEndCol);
@@ -102,7 +109,8 @@ void ShowHit(const Hit& hit, size_t text_len) {
 
 void NotFoundMessage() {
     char text[96];
-    std::snprintf(text, sizeof text, "                    Search string not%s", " found!                    ");
+    std::snprintf(text, sizeof text, "                    Search string not%s",
+                  " found!                    ");
     S.cur_attr = S.reverse_attr;
     PrintAt(1, S.screen_rows, text);
     std::fputc(kBell, dos_con_stream());
@@ -131,7 +139,8 @@ void SearchInDocument() {
     }
 
     int from = 0;
-    const bool repeat = D.doc_search_text[0] != '\0' && std::strcmp(D.doc_search_text, field) == 0 &&
+    const bool repeat = D.doc_search_text[0] != '\0' &&
+                        std::strcmp(D.doc_search_text, field) == 0 &&
                         Doc.cur_page == D.search_hit_page;
     if (repeat) {
         from = D.search_hit_line + 1;
@@ -144,7 +153,8 @@ void SearchInDocument() {
     std::snprintf(D.doc_search_text, sizeof D.doc_search_text, "%s", field);
     const std::string text = UpperCase(field);
 
-    SetMsgLine1("Searching page        of %6.6ld, %s", long(Doc.total_pages), "Press <Esc> to quit searching!");
+    SetMsgLine1("Searching page        of %6.6ld, %s", long(Doc.total_pages),
+                "Press <Esc> to quit searching!");
     ClearToEol(1, S.screen_rows);
     PrintAt(1, S.screen_rows, service_state.msg_line1);
 

@@ -11,8 +11,8 @@
 namespace {
 
 bool IsNameCharacter(char c, const char* extra) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-' || c == '.' || (c != '\0' && std::strchr(extra, c));
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.' || (c != '\0' && std::strchr(extra, c));
 }
 
 bool IsPlainText(const std::string& text, const char* extra) {

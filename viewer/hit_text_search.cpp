@@ -129,11 +129,11 @@ void AskAboutAbsentDisk() {
 // document's pages are passed over where they stand in the buffer.
 struct PageBytes {
     std::vector<uint8_t> buf;
-    long base = 0;      // file position of buf[0]
-    size_t off = 0;     // the next page's first byte in buf
-    size_t avail = 0;   // bytes in buf
+    long base = 0;     // file position of buf[0]
+    size_t off = 0;    // the next page's first byte in buf
+    size_t avail = 0;  // bytes in buf
     bool at_end = false;
-    int failed = 0;       // the cause of a read error (not the end of the file), or 0
+    int failed = 0;  // the cause of a read error (not the end of the file), or 0
     size_t piece = 0;
 
     void Restart(long position) {
@@ -171,7 +171,9 @@ struct PageBytes {
 };
 PageBytes page_bytes;
 
-bool CompressedPages() { return qz_app.pages_compressed[0] == 'Y' || qz_app.pages_compressed[0] == 'y'; }
+bool CompressedPages() {
+    return qz_app.pages_compressed[0] == 'Y' || qz_app.pages_compressed[0] == 'y';
+}
 
 // The part of the pattern that a page's bytes must hold when one of its lines holds the
 // pattern: the whole pattern in the plain form; in the compressed form, where blanks may
@@ -302,8 +304,9 @@ void SearchPages() {
             }
             const uint8_t* at = bytes.buf.data() + bytes.off;
             by_lines = !page.found || BytesHold(at, page.length, piece) ||
-                       (header_page && StoredLinesBound(at, page.length, compressed) + size_t(cp.header_lines) >=
-                                           size_t(kPageBufferLines));
+                       (header_page &&
+                        StoredLinesBound(at, page.length, compressed) + size_t(cp.header_lines) >=
+                            size_t(kPageBufferLines));
         }
         long next_page;
         bool end;
@@ -312,7 +315,8 @@ void SearchPages() {
             const int16_t count = ReadPage();
             // A refused page, or one that could not be read, has closed doc_fp.
             if (service_state.abort_flag) break;
-            if (header_page && count + cp.header_lines >= kPageBufferLines) cp.pages_aligned = false;
+            if (header_page && count + cp.header_lines >= kPageBufferLines)
+                cp.pages_aligned = false;
             CompareLines(count, pattern, last_key);
             end = viewer_doc.end_of_doc != 0;
             next_page = std::ftell(fp);
@@ -350,7 +354,8 @@ namespace {
 bool ReopenKeptContainer() {
     SearchContainer& k = search_container;
     if (IsMultiUser() != k.multi_user) return false;
-    std::memcpy(qz_doc.doc_path, k.doc_path.c_str(), std::min(k.doc_path.size() + 1, sizeof qz_doc.doc_path));
+    std::memcpy(qz_doc.doc_path, k.doc_path.c_str(),
+                std::min(k.doc_path.size() + 1, sizeof qz_doc.doc_path));
     qz_doc.doc_path[sizeof qz_doc.doc_path - 1] = '\0';
     viewer_doc.doc_fp = k.fp;
     return true;

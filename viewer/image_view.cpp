@@ -31,7 +31,8 @@ bool OneArgument(const std::string& path) {
     size_t from = 3;
     for (;;) {
         const size_t cut = path.find('\\', from);
-        if (!IsPlainName(path.substr(from, cut == std::string::npos ? std::string::npos : cut - from)))
+        if (!IsPlainName(
+                path.substr(from, cut == std::string::npos ? std::string::npos : cut - from)))
             return false;
         if (cut == std::string::npos) return true;
         from = cut + 1;

@@ -36,22 +36,49 @@ constexpr int kScrollStep = 15;
 
 // Character keys.
 enum : int16_t {
-    kBackspace = 8, kTab = 9, kEsc = 27, kCtrlB = 2, kCtrlC = 3, kCtrlK = 11, kCtrlL = 12,
+    kBackspace = 8,
+    kTab = 9,
+    kEsc = 27,
+    kCtrlB = 2,
+    kCtrlC = 3,
+    kCtrlK = 11,
+    kCtrlL = 12,
     kCtrlT = 20,
 };
 // Scan codes of the extended keys, by the PC's names.
 enum : int16_t {
-    kShiftTab = pc_scan_shift_tab, kAltP = pc_scan_alt_p, kAltX = pc_scan_alt_x, kF1 = pc_scan_f1,
-    kF2 = pc_scan_f2, kF3 = pc_scan_f3, kF4 = pc_scan_f4, kF5 = pc_scan_f5, kF6 = pc_scan_f6,
-    kF7 = pc_scan_f7, kF9 = pc_scan_f9, kHome = pc_scan_home, kUp = pc_scan_up,
-    kPgUp = pc_scan_pgup, kLeft = pc_scan_left, kRight = pc_scan_right, kEnd = pc_scan_end,
-    kDown = pc_scan_down, kPgDn = pc_scan_pgdn, kCtrlPgDn = pc_scan_ctrl_pgdn,
-    kAlt1 = pc_scan_alt_1, kAlt4 = pc_scan_alt_4, kAlt5 = pc_scan_alt_5, kAlt9 = pc_scan_alt_9,
-    kAlt0 = pc_scan_alt_0, kCtrlPgUp = pc_scan_ctrl_pgup,
+    kShiftTab = pc_scan_shift_tab,
+    kAltP = pc_scan_alt_p,
+    kAltX = pc_scan_alt_x,
+    kF1 = pc_scan_f1,
+    kF2 = pc_scan_f2,
+    kF3 = pc_scan_f3,
+    kF4 = pc_scan_f4,
+    kF5 = pc_scan_f5,
+    kF6 = pc_scan_f6,
+    kF7 = pc_scan_f7,
+    kF9 = pc_scan_f9,
+    kHome = pc_scan_home,
+    kUp = pc_scan_up,
+    kPgUp = pc_scan_pgup,
+    kLeft = pc_scan_left,
+    kRight = pc_scan_right,
+    kEnd = pc_scan_end,
+    kDown = pc_scan_down,
+    kPgDn = pc_scan_pgdn,
+    kCtrlPgDn = pc_scan_ctrl_pgdn,
+    kAlt1 = pc_scan_alt_1,
+    kAlt4 = pc_scan_alt_4,
+    kAlt5 = pc_scan_alt_5,
+    kAlt9 = pc_scan_alt_9,
+    kAlt0 = pc_scan_alt_0,
+    kCtrlPgUp = pc_scan_ctrl_pgup,
 };
 
 // The band colour pairs of Alt-5 to Alt-9.
-struct BandPair { uint8_t a, b; };
+struct BandPair {
+    uint8_t a, b;
+};
 constexpr BandPair kGreenbarPairs[5] = {
     {0x30, 0x70}, {0x71, 0x17}, {0x47, 0x74}, {0x57, 0x71}, {0x3F, 0x73},
 };
@@ -96,8 +123,9 @@ After NextPage() {
         PageLimitMessage(" YOU HAVE REACHED THE LAST PAGE! ");
         return After::go_on;
     }
-    const int64_t target = D.page_step <= 0 ? int64_t(Doc.cur_page) + 1
-                                            : std::min<int64_t>(int64_t(Doc.cur_page) + D.page_step, Doc.total_pages);
+    const int64_t target =
+        D.page_step <= 0 ? int64_t(Doc.cur_page) + 1
+                         : std::min<int64_t>(int64_t(Doc.cur_page) + D.page_step, Doc.total_pages);
     return GoToPage(int32_t(target));
 }
 
@@ -106,7 +134,8 @@ After PreviousPage() {
         PageLimitMessage(" YOU HAVE REACHED THE FIRST PAGE!");
         return After::go_on;
     }
-    int64_t target = D.page_step <= 0 ? int64_t(Doc.cur_page) - 1 : int64_t(Doc.cur_page) - D.page_step;
+    int64_t target =
+        D.page_step <= 0 ? int64_t(Doc.cur_page) - 1 : int64_t(Doc.cur_page) - D.page_step;
     if (target <= 1) target = 1;
     return GoToPage(int32_t(target));
 }
@@ -156,12 +185,11 @@ After CharacterKey(int16_t key, KeyContext& k) {
     switch (key) {
     case kEsc:
     case 'E':
-    case 'e':
-        k.done = true;
-        break;
+    case 'e': k.done = true; break;
     case '+':
         D.view_row = Clamp16(std::max<long>(
-            0, std::min<long>(long(D.view_row) + kScrollStep, long(Doc.overlay_lines.line_count) - S.screen_rows + 1)));
+            0, std::min<long>(long(D.view_row) + kScrollStep,
+                              long(Doc.overlay_lines.line_count) - S.screen_rows + 1)));
         Redraw();
         break;
     case '-':
@@ -169,8 +197,9 @@ After CharacterKey(int16_t key, KeyContext& k) {
         Redraw();
         break;
     case kTab:
-        D.view_col = Clamp16(
-            std::max<long>(0, std::min<long>(long(D.view_col) + kScrollStep, long(ScrollWidth()) - S.screen_cols)));
+        D.view_col =
+            Clamp16(std::max<long>(0, std::min<long>(long(D.view_col) + kScrollStep,
+                                                     long(ScrollWidth()) - S.screen_cols)));
         Redraw();
         break;
     case kBackspace:
@@ -178,12 +207,8 @@ After CharacterKey(int16_t key, KeyContext& k) {
         MergeOverlay();
         Redraw();
         break;
-    case kCtrlB:
-        BlockExtension(k);
-        break;
-    case kCtrlC:
-        ToggleCursorMode();
-        break;
+    case kCtrlB: BlockExtension(k); break;
+    case kCtrlC: ToggleCursorMode(); break;
     case kCtrlK:
         // Clearing the block also ends an extension, so that no corner is left outside
         // the block's numbering from 1.
@@ -200,9 +225,7 @@ After CharacterKey(int16_t key, KeyContext& k) {
             Redraw();
         }
         break;
-    case kCtrlT:
-        TitleLock(k);
-        break;
+    case kCtrlT: TitleLock(k); break;
     default:
         if (key >= '0' && key <= '9') {
             // 32 bits that wrap around, as the typed number may outgrow them.
@@ -215,8 +238,8 @@ After CharacterKey(int16_t key, KeyContext& k) {
 
 void GraphicView() {
     if (qz_app.graphic_app != 1) return;
-    const int16_t id = OpenWindow(1, 1, S.screen_cols, S.screen_rows, "", "", viewer_screen.attr_window_frame,
-                                  viewer_screen.attr_window_text);
+    const int16_t id = OpenWindow(1, 1, S.screen_cols, S.screen_rows, "", "",
+                                  viewer_screen.attr_window_frame, viewer_screen.attr_window_text);
     ShowGraphic();
     // A window that could not be opened must not make another one close.
     if (id >= 0) CloseWindow();
@@ -242,9 +265,7 @@ After ExtendedKey(int16_t scan, KeyContext& k) {
         Redraw();
         break;
     case kF3:
-    case kAltX:
-        k.done = true;
-        break;
+    case kAltX: k.done = true; break;
     case kF4:
         PrintMenu();
         Redraw();
@@ -256,15 +277,9 @@ After ExtendedKey(int16_t scan, KeyContext& k) {
         ApplyCursorMode();
         Redraw();
         break;
-    case kF6:
-        SearchInDocument();
-        break;
-    case kF7:
-        ToggleCursorMode();
-        break;
-    case kF9:
-        GraphicView();
-        break;
+    case kF6: SearchInDocument(); break;
+    case kF7: ToggleCursorMode(); break;
+    case kF9: GraphicView(); break;
     case kShiftTab:
         D.view_col = int16_t(D.view_col - std::min<int>(D.view_col, kScrollStep));
         Redraw();
@@ -315,10 +330,8 @@ After ExtendedKey(int16_t scan, KeyContext& k) {
             Redraw();
         }
         break;
-    case kPgDn:
-        return NextPage();
-    case kPgUp:
-        return PreviousPage();
+    case kPgDn: return NextPage();
+    case kPgUp: return PreviousPage();
     case kCtrlPgDn:
         if (Doc.cur_page < Doc.total_pages) return GoToPage(Doc.total_pages);
         break;

@@ -47,7 +47,8 @@ struct CachePaths {
 };
 
 CachePaths PathsIn(const std::string& folder) {
-    return {folder, folder + "\\CACHE.FIL", folder + "\\CACHE.DIR", folder + "\\CACHE.DNW", folder + "\\CACHE.LCK"};
+    return {folder, folder + "\\CACHE.FIL", folder + "\\CACHE.DIR", folder + "\\CACHE.DNW",
+            folder + "\\CACHE.LCK"};
 }
 
 // The lock of the cache folder, held by one program at a time from its look into CACHE.DIR
@@ -129,7 +130,8 @@ bool CacheDriveFree(const std::string& fil, uint64_t& free) {
 
 // The drive of a cache path as the message names it: the path's own, else the current one.
 std::string CacheDriveName(const std::string& fil) {
-    if (fil.size() > 1 && fil[1] == ':') return std::string(1, char(std::toupper(static_cast<unsigned char>(fil[0])))) + ":";
+    if (fil.size() > 1 && fil[1] == ':')
+        return std::string(1, char(std::toupper(static_cast<unsigned char>(fil[0])))) + ":";
     return std::string(1, char('A' + dos_getdrive())) + ":";
 }
 
@@ -150,7 +152,8 @@ void RemoveLeftCopies(const CachePaths& c) {
     std::vector<std::string> names;
     dos_ffblk f;
     const std::string pattern = c.folder + "\\CACHE???.NEW";
-    for (int rc = dos_findfirst(pattern.c_str(), &f, dos_a_normal); rc == 0; rc = dos_findnext(&f)) names.push_back(f.name);
+    for (int rc = dos_findfirst(pattern.c_str(), &f, dos_a_normal); rc == 0; rc = dos_findnext(&f))
+        names.push_back(f.name);
     for (const std::string& n : names) dos_remove((c.folder + "\\" + n).c_str());
 }
 
@@ -201,7 +204,8 @@ bool CopyIntoCache(const CachePaths& c, const std::string& source, bool locked) 
         // The failed calls on that drive raised the critical error; the disk search must not
         // take it for one of its own drives.
         service_state.drive_error = 0;
-        SetMsgLine1("QZ_CACHE drive %s is missing or not ready --> Func(OpenODFile)", CacheDriveName(c.fil).c_str());
+        SetMsgLine1("QZ_CACHE drive %s is missing or not ready --> Func(OpenODFile)",
+                    CacheDriveName(c.fil).c_str());
         Fail();
         return false;
     }
@@ -214,7 +218,8 @@ bool CopyIntoCache(const CachePaths& c, const std::string& source, bool locked) 
     if (locked) RemoveLeftCopies(c);
     const std::string incoming = NewCopyName(c);
     auto copy = local_cache.copy_file ? local_cache.copy_file : CopyFile;
-    int err = incoming.empty() ? (errno != 0 ? errno : EIO) : copy(source.c_str(), incoming.c_str());
+    int err =
+        incoming.empty() ? (errno != 0 ? errno : EIO) : copy(source.c_str(), incoming.c_str());
     bool entry = false;
     if (err == 0) {
         // From here until CACHE.DIR is written again there is no entry: an interruption
@@ -229,15 +234,18 @@ bool CopyIntoCache(const CachePaths& c, const std::string& source, bool locked) 
         if (!CommitFile(incoming)) err = errno != 0 ? errno : EIO;
     }
     // The container replaced is released behind the call: the search goes on meanwhile.
-    if (err == 0 && dos_replace(incoming.c_str(), c.fil.c_str()) != 0) err = errno != 0 ? errno : EIO;
+    if (err == 0 && dos_replace(incoming.c_str(), c.fil.c_str()) != 0)
+        err = errno != 0 ? errno : EIO;
     if (err != 0) {
         if (!incoming.empty()) dos_remove(incoming.c_str());
         if (entry) dos_remove(c.dir_incoming.c_str());
-        SetMsgLine1("QZ_CACHE file %s failed during copy (%d) --> %s", c.fil.c_str(), err, "Func(OpenODFile)");
+        SetMsgLine1("QZ_CACHE file %s failed during copy (%d) --> %s", c.fil.c_str(), err,
+                    "Func(OpenODFile)");
         Fail();
         return false;
     }
-    if (entry && dos_rename(c.dir_incoming.c_str(), c.dir.c_str()) != 0) dos_remove(c.dir_incoming.c_str());
+    if (entry && dos_rename(c.dir_incoming.c_str(), c.dir.c_str()) != 0)
+        dos_remove(c.dir_incoming.c_str());
     return true;
 }
 
@@ -249,7 +257,10 @@ std::string CacheFolder() {
 }
 
 int16_t IsMultiUser() {
-    return sql_select_into(" select * from sys_def where sys_def . multiuser = 1", {}, {}) == SQL_NOTFOUND ? 0 : 1;
+    return sql_select_into(" select * from sys_def where sys_def . multiuser = 1", {}, {}) ==
+                   SQL_NOTFOUND
+               ? 0
+               : 1;
 }
 
 void OpenODFile() {
@@ -301,7 +312,8 @@ void OpenODFile() {
 
     if (!viewer_doc.doc_fp) {
         int err = errno;
-        SetMsgLine1("File %s could not be opened (%d) --> %s", open_path.c_str(), err, "Func(OpenODFile)");
+        SetMsgLine1("File %s could not be opened (%d) --> %s", open_path.c_str(), err,
+                    "Func(OpenODFile)");
         Fail();
         return;
     }

@@ -10,7 +10,8 @@ bool IsRootedNamePath(const std::string& path) {
     size_t start = 1;
     for (;;) {
         size_t end = path.find('\\', start);
-        if (!IsSingleName(path.substr(start, end == std::string::npos ? std::string::npos : end - start)))
+        if (!IsSingleName(
+                path.substr(start, end == std::string::npos ? std::string::npos : end - start)))
             return false;
         if (end == std::string::npos) return true;
         start = end + 1;

@@ -38,11 +38,11 @@ void PadWithBlanks(char (&field)[N]) {
 
 int32_t ReadNoteHead() {
     int32_t seq = 0;
-    int32_t rc = sql_select_into(kNoteHeadSelect,
-                                 {sql_in_char(qz_doc.doc_label, 11),
-                                  sql_in_char(viewer_doc.note_file, 11),
-                                  sql_in_smallint(qz_doc.doc_offset)},
-                                 {sql_integer(&seq)});
+    int32_t rc =
+        sql_select_into(kNoteHeadSelect,
+                        {sql_in_char(qz_doc.doc_label, 11), sql_in_char(viewer_doc.note_file, 11),
+                         sql_in_smallint(qz_doc.doc_offset)},
+                        {sql_integer(&seq)});
     note_store.note_seq_cur = rc == 0 ? seq : 0;
     if (rc == 0) viewer_doc.notes_exist = 1;
     if (rc == SQL_NOTFOUND) viewer_doc.notes_exist = 0;
@@ -58,7 +58,8 @@ void ReportUnreadableNotes(int32_t rc) {
 void ReadNoteAuthor(int32_t user_id, char (&fname)[kUserFnameChars + 1],
                     char (&fullname)[kFullnameChars + 1]) {
     if (sql_select_into(kNoteAuthorSelect, {sql_in_integer(user_id)},
-                        {sql_char(fname, kUserFnameChars), sql_char(fullname, kFullnameChars)}) != 0) {
+                        {sql_char(fname, kUserFnameChars), sql_char(fullname, kFullnameChars)}) !=
+        0) {
         fname[0] = fullname[0] = '\0';
     }
     // A NULL or missing name shows as blanks over the previous one.
@@ -81,15 +82,15 @@ int32_t StoreNewNote(const char* note, int32_t day) {
     rc = ReadNoteHead();
     bool new_head = rc == SQL_NOTFOUND;
     if (new_head) {
-        rc = sql_execute_text(kNewHead, {sql_in_char(qz_doc.doc_label, 11),
-                                         sql_in_char(viewer_doc.note_file, 11),
-                                         sql_in_smallint(qz_doc.doc_offset)});
+        rc = sql_execute_text(
+            kNewHead, {sql_in_char(qz_doc.doc_label, 11), sql_in_char(viewer_doc.note_file, 11),
+                       sql_in_smallint(qz_doc.doc_offset)});
         if (rc == 0) note_store.note_seq_cur = sql_comm_area.errd[1];
     }
     if (rc == 0) {
-        rc = sql_execute_text(kNewNote, {sql_in_integer(note_store.note_seq_cur),
-                                         sql_in_integer(qz_app.cur_user_seq), sql_in_integer(day),
-                                         sql_in_char(note, kNoteColumnChars)});
+        rc = sql_execute_text(
+            kNewNote, {sql_in_integer(note_store.note_seq_cur), sql_in_integer(qz_app.cur_user_seq),
+                       sql_in_integer(day), sql_in_char(note, kNoteColumnChars)});
     }
     if (rc == 0) {
         rc = EndNoteChange(true);
@@ -120,7 +121,8 @@ int32_t ChangeShownNote(const std::string& text, std::vector<host_variable> inpu
     inputs.push_back(sql_in_integer(rowid));
     inputs.push_back(sql_in_integer(note_store.note_seq_cur));
     inputs.push_back(sql_in_integer(user_id));
-    int32_t rc = sql_execute_text(text + " where rowid = ? and note_seq = ? and user_id = ?", inputs);
+    int32_t rc =
+        sql_execute_text(text + " where rowid = ? and note_seq = ? and user_id = ?", inputs);
     if (rc != 0) return rc;
     return sql_comm_area.errd[2] == 0 ? kNoteChangedElsewhere : 0;
 }
@@ -128,12 +130,13 @@ int32_t ChangeShownNote(const std::string& text, std::vector<host_variable> inpu
 }  // namespace
 
 int32_t UpdateNoteText(const char* note, int32_t rowid, int32_t user_id) {
-    return ChangeShownNote(" update note_tail set note = ?", {sql_in_char(note, kNoteColumnChars)}, rowid,
-                           user_id);
+    return ChangeShownNote(" update note_tail set note = ?", {sql_in_char(note, kNoteColumnChars)},
+                           rowid, user_id);
 }
 
 int32_t UpdateNoteSuppress(const char* mark, int32_t rowid, int32_t user_id) {
-    return ChangeShownNote(" update note_tail set suppress = ?", {sql_in_char(mark, 1)}, rowid, user_id);
+    return ChangeShownNote(" update note_tail set suppress = ?", {sql_in_char(mark, 1)}, rowid,
+                           user_id);
 }
 
 int32_t DeleteNoteTail(int32_t rowid, int32_t user_id) {

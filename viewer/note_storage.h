@@ -20,8 +20,8 @@ extern NoteStore note_store;
 void ResetNoteStore();
 
 // The statements shared by the notes menu and the printing of notes.
-extern const char* const kNoteHeadSelect;     // inputs doc_label, note_file, doc_offset
-extern const char* const kNoteAuthorSelect;   // input user_seq
+extern const char* const kNoteHeadSelect;    // inputs doc_label, note_file, doc_offset
+extern const char* const kNoteAuthorSelect;  // input user_seq
 
 // Reads the current document's head (doc_label, note_file, doc_offset) into note_seq_cur
 // and sets notes_exist from it. 0 found; 100 none (note_seq_cur 0, notes_exist 0); a

@@ -55,8 +55,10 @@ void ShowNotesChangedElsewhere() {
     ReadNoteHead();
     ReopenNoteList();
     notes_menu.note_offset = 0;
-    if (FetchNote(SQL_FETCH_LAST) == 0) ShowFetchedNote();
-    else ShowNote("CLEAR", "", 0, "", "");
+    if (FetchNote(SQL_FETCH_LAST) == 0)
+        ShowFetchedNote();
+    else
+        ShowNote("CLEAR", "", 0, "", "");
     const int16_t row = int16_t(screen_state.win_bottom - screen_state.win_top + 1);
     ShowNotice(3, row, "Note was changed or deleted elsewhere");
 }
@@ -79,8 +81,10 @@ void UpdateItem() {
     // The edit is stored whichever key ended the editor.
     const int32_t rc = StoreWaitingOutLocks(
         [] { return UpdateNoteText(notes_menu.note, notes_menu.rowid, notes_menu.user_id); });
-    if (rc == kNoteChangedElsewhere) ShowNotesChangedElsewhere();
-    else ShowSameNoteAgain();
+    if (rc == kNoteChangedElsewhere)
+        ShowNotesChangedElsewhere();
+    else
+        ShowSameNoteAgain();
     SetCursorMode(0);
 }
 
@@ -90,8 +94,10 @@ void SuppressItem() {
     ShowSuppressFlag(mark);
     const int32_t rc = StoreWaitingOutLocks(
         [mark] { return UpdateNoteSuppress(mark, notes_menu.rowid, notes_menu.user_id); });
-    if (rc == kNoteChangedElsewhere) ShowNotesChangedElsewhere();
-    else ShowSameNoteAgain();
+    if (rc == kNoteChangedElsewhere)
+        ShowNotesChangedElsewhere();
+    else
+        ShowSameNoteAgain();
 }
 
 void DeleteItem() {
@@ -168,7 +174,8 @@ void RunMenu() {
             int16_t scan = ReadKey();
             if (scan == kScanUp || scan == kScanLeft)
                 current = (previous + kNotesMenuItemCount - 1) % kNotesMenuItemCount;
-            if (scan == kScanDown || scan == kScanRight) current = (previous + 1) % kNotesMenuItemCount;
+            if (scan == kScanDown || scan == kScanRight)
+                current = (previous + 1) % kNotesMenuItemCount;
             continue;
         }
         if (key == kKeyEsc) {
@@ -181,15 +188,13 @@ void RunMenu() {
         if (pressed < 0) continue;
         current = pressed;
         switch (letter) {
-            case 'A': AddItem(); break;
-            case 'U': UpdateItem(); break;
-            case 'D': DeleteItem(); break;
-            case 'S': SuppressItem(); break;
-            case 'N': StepNote(SQL_FETCH_NEXT, 1); break;
-            case 'P': StepNote(SQL_FETCH_PREVIOUS, -1); break;
-            default:
-                HighlightNotesMenu('E');
-                return;
+        case 'A': AddItem(); break;
+        case 'U': UpdateItem(); break;
+        case 'D': DeleteItem(); break;
+        case 'S': SuppressItem(); break;
+        case 'N': StepNote(SQL_FETCH_NEXT, 1); break;
+        case 'P': StepNote(SQL_FETCH_PREVIOUS, -1); break;
+        default: HighlightNotesMenu('E'); return;
         }
     }
 }

@@ -34,9 +34,10 @@ int32_t FetchNote(int direction, int32_t value) {
     NotesMenuState& m = notes_menu;
     // No head, no notes: rows left under note_seq 0 by earlier runs belong to no document.
     if (note_store.note_seq_cur == 0) return SQL_NOTFOUND;
-    return sql_fetch_scroll("notecurs", direction, value,
-                            {sql_integer(&m.rowid), sql_char(m.note, kNoteColumnChars),
-                             sql_date(&m.note_date), sql_integer(&m.user_id), sql_char(m.suppress, 1)});
+    return sql_fetch_scroll(
+        "notecurs", direction, value,
+        {sql_integer(&m.rowid), sql_char(m.note, kNoteColumnChars), sql_date(&m.note_date),
+         sql_integer(&m.user_id), sql_char(m.suppress, 1)});
 }
 
 void ShowFetchedNote() {
@@ -104,7 +105,8 @@ void ShowNote(const char* fname, const char* fullname, int32_t note_date, const 
               const char* suppress) {
     static const char kBlank50[] = "                                                  ";
     if (std::strcmp(fname, "CLEAR") == 0) {
-        for (int16_t r = kFirstNoteRow; r < kFirstNoteRow + kNoteLines; ++r) PrintAt(3, r, kBlank50);
+        for (int16_t r = kFirstNoteRow; r < kFirstNoteRow + kNoteLines; ++r)
+            PrintAt(3, r, kBlank50);
         PrintAt(6, 4, "                                             ");
         ShowSuppressFlag(" ");
         return;

@@ -13,15 +13,15 @@
 
 // The note the menu shows, as fetched from "notecurs", and where it stands in the list.
 struct NotesMenuState {
-    bool open = false;             // the menu runs and "notecurs" exists
+    bool open = false;  // the menu runs and "notecurs" exists
     int32_t rowid = 0;
     char note[kNoteColumnChars + 1] = {};
-    int32_t note_date = 0;         // day number
+    int32_t note_date = 0;  // day number
     int32_t user_id = 0;
-    char suppress[2] = {};         // "X": not printed
+    char suppress[2] = {};  // "X": not printed
     char user_fname[kUserFnameChars + 1] = {};
     char fullname[kFullnameChars + 1] = {};
-    int32_t note_offset = 0;       // 0 on the last note of the list, -1 on the one before, ...
+    int32_t note_offset = 0;  // 0 on the last note of the list, -1 on the one before, ...
 };
 extern NotesMenuState notes_menu;
 

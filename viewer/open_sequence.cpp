@@ -1,9 +1,9 @@
 #include "viewer/open_sequence.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,7 +89,8 @@ void SetMaskingForced() {
 void CountNotes() {
     int32_t count = 0;
     int32_t rc = sql_select_into(
-        " select count ( * ) from note_head where note_head . od_label = ? and note_head . od_file = ?"
+        " select count ( * ) from note_head where note_head . od_label = ? and note_head . od_file "
+        "= ?"
         " and note_head . od_doc_offset = ?",
         {sql_in_char(qz_doc.doc_label, 11), sql_in_char(viewer_doc.note_file, 11),
          sql_in_smallint(qz_doc.doc_offset)},
@@ -143,7 +144,8 @@ void LoadPages() {
     bool window = false;
     if (d.total_pages > kLoadingWindowPages) {
         const ViewerScreen& s = viewer_screen;
-        window = OpenWindow(23, 11, 36, 3, kSingleBox, "", s.attr_window_frame, s.attr_window_text) > 0;
+        window =
+            OpenWindow(23, 11, 36, 3, kSingleBox, "", s.attr_window_frame, s.attr_window_text) > 0;
         if (window) {
             PrintAt(2, 2, "Please wait, loading page:");
             screen_state.cur_attr = uint8_t((s.bg_colour << 4) | 15);

@@ -61,15 +61,19 @@ long long NameNumber(const char* name, size_t skip) {
 
 // The spool names of one user's form in one folder.
 struct SpoolForm {
-    std::string folder;   // "dir\\", or "" for an empty dir
-    std::string prefix;   // "" for the numeric form
-    long long limit;      // the highest number an 8.3 name of the form can carry
+    std::string folder;  // "dir\\", or "" for an empty dir
+    std::string prefix;  // "" for the numeric form
+    long long limit;     // the highest number an 8.3 name of the form can carry
 
-    std::string Pattern() const { return folder + (prefix.empty() ? "????????.TXT" : prefix + "????.TXT"); }
+    std::string Pattern() const {
+        return folder + (prefix.empty() ? "????????.TXT" : prefix + "????.TXT");
+    }
     std::string Name(long long number) const {
         char name[32];
-        if (!prefix.empty()) std::snprintf(name, sizeof name, "%s%04lld.TXT", prefix.c_str(), number);
-        else std::snprintf(name, sizeof name, "%08lld.TXT", number);
+        if (!prefix.empty())
+            std::snprintf(name, sizeof name, "%s%04lld.TXT", prefix.c_str(), number);
+        else
+            std::snprintf(name, sizeof name, "%08lld.TXT", number);
         return folder + name;
     }
     // The highest number in use; names of the form whose number part is not all digits

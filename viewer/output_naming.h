@@ -20,9 +20,9 @@
 #include "dos/dos.h"
 
 struct OutputNamingState {
-    std::string spool_path;   // full DOS path of the spool file made last
-    int16_t new_search = 1;   // FindNextName: the next call starts a new search
-    dos_ffblk find{};         // FindNextName: the search in progress
+    std::string spool_path;  // full DOS path of the spool file made last
+    int16_t new_search = 1;  // FindNextName: the next call starts a new search
+    dos_ffblk find{};        // FindNextName: the search in progress
 };
 extern OutputNamingState output_naming;
 

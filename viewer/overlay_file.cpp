@@ -56,13 +56,16 @@ void ReadForm() {
         // counts like every read; so does a last line without its line feed.
         if (std::fgets(line, sizeof line, fp)) {
             if (std::strlen(line) > size_t(kLineChars)) {
-                SetMsgLine1("%s: Form file Error: File > %d wide --> Proc%s", path, kLineChars, "( ReadForm )");
+                SetMsgLine1("%s: Form file Error: File > %d wide --> Proc%s", path, kLineChars,
+                            "( ReadForm )");
                 FailOverlay();
                 return;
             }
-            if (reads < kPageBufferLines) std::memcpy(d.overlay_lines.line[reads], line, std::strlen(line) + 1);
+            if (reads < kPageBufferLines)
+                std::memcpy(d.overlay_lines.line[reads], line, std::strlen(line) + 1);
         } else if (std::ferror(fp)) {
-            SetMsgLine1("Form Overlay file %s could not be opened --> %s", path, "Proc( ReadForm )");
+            SetMsgLine1("Form Overlay file %s could not be opened --> %s", path,
+                        "Proc( ReadForm )");
             FailOverlay();
             return;
         }
@@ -71,7 +74,8 @@ void ReadForm() {
     int count = reads - 1 < 0 ? 0 : reads - 1;
     d.overlay_lines.line_count = int16_t(count > INT16_MAX ? INT16_MAX : count);
     if (count > kPageBufferLines) {
-        SetMsgLine1("%s: Form file > %d lines. %s", path, kPageBufferLines, ". --> Proc( ReadForm )");
+        SetMsgLine1("%s: Form file > %d lines. %s", path, kPageBufferLines,
+                    ". --> Proc( ReadForm )");
         FailOverlay();
         return;
     }

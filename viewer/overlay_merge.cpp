@@ -55,7 +55,8 @@ void LayPrintable(char* __restrict dst, const char* __restrict src, int n) {
 
 // The same with masking on: a printable character on a masked position of the overlay
 // (overlay, the overlay line at dst's place) is laid as a blank.
-void LayPrintableMasked(char* __restrict dst, const char* __restrict src, const char* overlay, int n) {
+void LayPrintableMasked(char* __restrict dst, const char* __restrict src, const char* overlay,
+                        int n) {
     const Block16 blanks = Splat(' '), marks = Splat(kMaskMark);
     auto lay = [&](int j) {
         const Block16 c = LoadBlock(src + j), mask = PrintableMask(c);
@@ -70,7 +71,8 @@ void LayPrintableMasked(char* __restrict dst, const char* __restrict src, const 
     }
     for (int j = 0; j < n; ++j) {
         const unsigned char c = static_cast<unsigned char>(src[j]);
-        if (Printable(c)) dst[j] = static_cast<unsigned char>(overlay[j]) == kMaskMark ? ' ' : char(c);
+        if (Printable(c))
+            dst[j] = static_cast<unsigned char>(overlay[j]) == kMaskMark ? ' ' : char(c);
     }
 }
 
@@ -98,7 +100,8 @@ void CopyMarksBlank(char* __restrict dst, const char* __restrict src, int n) {
         for (int j = 0; j + kBlock <= n; j += kBlock) copy(j);
         if (n % kBlock) copy(n - kBlock);
     } else {
-        for (int j = 0; j < n; ++j) dst[j] = static_cast<unsigned char>(src[j]) == kMaskMark ? ' ' : src[j];
+        for (int j = 0; j < n; ++j)
+            dst[j] = static_cast<unsigned char>(src[j]) == kMaskMark ? ' ' : src[j];
     }
     dst[n] = '\0';
 }
@@ -147,11 +150,13 @@ const CleanOverlay& CleanOverlayOf(const PageBuffer& overlay, int count) {
 
 void MergeOverlay() {
     ViewerDocument& d = viewer_doc;
-    const int overlay_count = std::max(0, std::min<int>(d.overlay_lines.line_count, kPageBufferLines));
+    const int overlay_count =
+        std::max(0, std::min<int>(d.overlay_lines.line_count, kPageBufferLines));
     // Every overlay line with its masked positions as blanks; whole lines are copied, what
     // follows a line's terminator being no part of it.
     const CleanOverlay& clean = CleanOverlayOf(d.overlay_lines, overlay_count);
-    std::memcpy(d.view_lines.line, clean.lines.line, size_t(overlay_count) * sizeof d.view_lines.line[0]);
+    std::memcpy(d.view_lines.line, clean.lines.line,
+                size_t(overlay_count) * sizeof d.view_lines.line[0]);
     const int* room = clean.room;
 
     const int row_offset = qz_app.overlay_row_offset, col_offset = qz_app.overlay_col_offset;
@@ -169,8 +174,10 @@ void MergeOverlay() {
         const int end = std::min(StoredLineLength(page), room[target] - col_offset);
         if (end <= first) continue;
         char* at = merged + col_offset + first;
-        if (masking) LayPrintableMasked(at, page + first, overlay + col_offset + first, end - first);
-        else LayPrintable(at, page + first, end - first);
+        if (masking)
+            LayPrintableMasked(at, page + first, overlay + col_offset + first, end - first);
+        else
+            LayPrintable(at, page + first, end - first);
     }
 }
 
@@ -199,7 +206,8 @@ const char* GetPrintLine(int line) {
     const int overlay_len = StoredLineLength(overlay);
     for (int j = 0; j < n; ++j) {
         const int pos = qz_app.overlay_col_offset + j;
-        const bool masked = pos >= 0 && pos < overlay_len && static_cast<unsigned char>(overlay[pos]) == kMaskMark;
+        const bool masked =
+            pos >= 0 && pos < overlay_len && static_cast<unsigned char>(overlay[pos]) == kMaskMark;
         print_line_buffer[j] = masked ? ' ' : page[j];
     }
     print_line_buffer[n] = '\0';

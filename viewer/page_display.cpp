@@ -54,7 +54,8 @@ void ShowCounter() {
     S.cur_attr = S.normal_attr;
     PrintAt(kCounterCol, S.screen_rows, counter);
     if (S.screen_cols > kStatusWidth)
-        PrintAt(kStatusWidth + 1, S.screen_rows, std::string(size_t(S.screen_cols - kStatusWidth), ' ').c_str());
+        PrintAt(kStatusWidth + 1, S.screen_rows,
+                std::string(size_t(S.screen_cols - kStatusWidth), ' ').c_str());
 }
 
 }  // namespace
@@ -146,8 +147,8 @@ void ShowStatusLine() {
     GetCursorPos(col, row);
     const char mark = viewer_doc.notes_exist == 1 ? kNotesMark : ' ';
     char text[96];
-    std::snprintf(text, sizeof text, "%s%c F6=Search F7=Cursor Pg", "F1=Help F2=Switch Esc=Exit F4=Print F5=Note",
-                  mark);
+    std::snprintf(text, sizeof text, "%s%c F6=Search F7=Cursor Pg",
+                  "F1=Help F2=Switch Esc=Exit F4=Print F5=Note", mark);
     S.cur_attr = uint8_t(viewer_screen.bg_colour * 16 + 14);
     PrintAt(1, S.screen_rows, text);
     S.cur_attr = S.normal_attr;

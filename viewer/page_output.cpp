@@ -233,7 +233,8 @@ int16_t PrintBlock(const int16_t* block, FILE* out) {
     std::string cut(size_t(width) + 1, '\0');
     for (int line = lmin; line <= lmax; ++line) {
         // Lines outside the merged page are blank lines of the block.
-        const char* src = line >= 1 && line <= kPageBufferLines ? viewer_doc.view_lines.line[line - 1] : "";
+        const char* src =
+            line >= 1 && line <= kPageBufferLines ? viewer_doc.view_lines.line[line - 1] : "";
         TakeColumns(cut.data(), src, cmin - 1, width);
         std::fprintf(out, "%s\n", cut.c_str());
     }
@@ -273,23 +274,29 @@ void PrintPages(int16_t mode) {
     if (P.print_line_only == 1 || (P.page_from == cur_page && P.page_to == cur_page)) {
         bool esc = SingleOutput(out, mode);
         CloseWindow();
-        if (spool && esc) DiscardSpool(out);
-        else FinishOutput(out, mode);
+        if (spool && esc)
+            DiscardSpool(out);
+        else
+            FinishOutput(out, mode);
         return;
     }
     bool esc = false;
     if (!RangeOutput(out, mode, &esc)) {
         CloseWindow();
         // A spool file with only part of the range must not reach a graphic tool.
-        if (spool) DiscardSpool(out);
-        else std::fclose(out);
+        if (spool)
+            DiscardSpool(out);
+        else
+            std::fclose(out);
         return;
     }
     SeekPage(cur_page);
     ReadPage();
     CloseWindow();
-    if (spool && esc) DiscardSpool(out);
-    else FinishOutput(out, mode);
+    if (spool && esc)
+        DiscardSpool(out);
+    else
+        FinishOutput(out, mode);
     if (!service_state.abort_flag) MergeOverlay();
 }
 

@@ -39,7 +39,8 @@ private:
                 if (p[i] == '\n' || p[i] == '\f' || p[i] == 0) mask_ |= uint64_t(1) << i;
             return;
         }
-        const __m128i lf = _mm_set1_epi8('\n'), ff = _mm_set1_epi8('\f'), zero = _mm_setzero_si128();
+        const __m128i lf = _mm_set1_epi8('\n'), ff = _mm_set1_epi8('\f'),
+                      zero = _mm_setzero_si128();
         uint64_t m = 0;
         for (int q = 0; q < 4; ++q) {
             __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
@@ -87,8 +88,8 @@ struct Bits512 {
     // Passes over the blocks from base on (base > 0) that hold no form feed and no bad byte,
     // counting their line ends, and returns the base of the first other block; carry is then
     // that block's. The masks stay in mask registers: only the line ends are counted.
-    QZ_AVX512 static size_t Skim(const uint8_t* data, size_t base, size_t n, uint64_t& carry, Total& total,
-                                 size_t& line_ends, size_t& start) {
+    QZ_AVX512 static size_t Skim(const uint8_t* data, size_t base, size_t n, uint64_t& carry,
+                                 Total& total, size_t& line_ends, size_t& start) {
         const size_t from = base;
         for (; base + 64 <= n && base < kMaxPageScanBytes; base += 64) {
             const __m512i v = _mm512_loadu_si512(data + base);
@@ -104,7 +105,8 @@ struct Bits512 {
                 hit = _kor_mask64(_kandn_mask64(count, ff), _kand_mask64(zero, count));
                 if (!_kortestz_mask64_u8(hit, hit)) break;
                 total.sums = _mm512_add_epi64(
-                    total.sums, _mm512_sad_epu8(_mm512_maskz_mov_epi8(count, v), _mm512_setzero_si512()));
+                    total.sums,
+                    _mm512_sad_epu8(_mm512_maskz_mov_epi8(count, v), _mm512_setzero_si512()));
             } else {
                 hit = _kor_mask64(ff, zero);
                 if (!_kortestz_mask64_u8(hit, hit)) break;
@@ -120,7 +122,8 @@ struct Bits512 {
         Total none;
         return Of(p, first, carry, none, false);
     }
-    QZ_AVX512 static BlockBits Of(const uint8_t* p, bool, uint64_t carry, Total& total, bool add_to_total) {
+    QZ_AVX512 static BlockBits Of(const uint8_t* p, bool, uint64_t carry, Total& total,
+                                  bool add_to_total) {
         const __m512i v = _mm512_loadu_si512(p);
         BlockBits b;
         b.lf = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
@@ -129,7 +132,8 @@ struct Bits512 {
         b.extra = 0;
         if constexpr (Compressed) {
             const __mmask64 counts = b.zero << 1 | carry;
-            const __m512i sums = _mm512_sad_epu8(_mm512_maskz_mov_epi8(counts, v), _mm512_setzero_si512());
+            const __m512i sums =
+                _mm512_sad_epu8(_mm512_maskz_mov_epi8(counts, v), _mm512_setzero_si512());
             if (add_to_total) {
                 total.sums = _mm512_add_epi64(total.sums, sums);
             } else {
@@ -143,7 +147,8 @@ struct Bits512 {
 template <bool Compressed>
 struct Bits256 {
     QZ_AVX2 static uint64_t Mask(__m256i lo, __m256i hi) {
-        return uint64_t(uint32_t(_mm256_movemask_epi8(lo))) | uint64_t(uint32_t(_mm256_movemask_epi8(hi))) << 32;
+        return uint64_t(uint32_t(_mm256_movemask_epi8(lo))) |
+               uint64_t(uint32_t(_mm256_movemask_epi8(hi))) << 32;
     }
     // The count bytes' values among 32 bytes, summed per 8 bytes: a bound on the characters
     // that their runs add (a count 255 stands for 32 blanks, a count 0 is left to the byte
@@ -157,35 +162,45 @@ struct Bits256 {
     };
     QZ_AVX2 static void Start(Total& t) { t.sums = _mm256_setzero_si256(); }
     QZ_AVX2 static size_t Value(const Total& t) {
-        __m128i v = _mm_add_epi64(_mm256_castsi256_si128(t.sums), _mm256_extracti128_si256(t.sums, 1));
+        __m128i v =
+            _mm_add_epi64(_mm256_castsi256_si128(t.sums), _mm256_extracti128_si256(t.sums, 1));
         v = _mm_add_epi64(v, _mm_unpackhi_epi64(v, v));
         return size_t(_mm_cvtsi128_si64(v));
     }
-    static size_t Skim(const uint8_t*, size_t base, size_t, uint64_t&, Total&, size_t&, size_t&) { return base; }
+    static size_t Skim(const uint8_t*, size_t base, size_t, uint64_t&, Total&, size_t&, size_t&) {
+        return base;
+    }
     QZ_AVX2 static BlockBits Of(const uint8_t* p, bool first, uint64_t carry) {
         Total none;
         return Of(p, first, carry, none, false);
     }
-    QZ_AVX2 static BlockBits Of(const uint8_t* p, bool first, uint64_t, Total& total, bool add_to_total) {
+    QZ_AVX2 static BlockBits Of(const uint8_t* p, bool first, uint64_t, Total& total,
+                                bool add_to_total) {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
         const __m256i za = _mm256_cmpeq_epi8(a, zero), zb = _mm256_cmpeq_epi8(b, zero);
         BlockBits r;
-        r.lf = Mask(_mm256_cmpeq_epi8(a, _mm256_set1_epi8('\n')), _mm256_cmpeq_epi8(b, _mm256_set1_epi8('\n')));
-        r.ff = Mask(_mm256_cmpeq_epi8(a, _mm256_set1_epi8('\f')), _mm256_cmpeq_epi8(b, _mm256_set1_epi8('\f')));
+        r.lf = Mask(_mm256_cmpeq_epi8(a, _mm256_set1_epi8('\n')),
+                    _mm256_cmpeq_epi8(b, _mm256_set1_epi8('\n')));
+        r.ff = Mask(_mm256_cmpeq_epi8(a, _mm256_set1_epi8('\f')),
+                    _mm256_cmpeq_epi8(b, _mm256_set1_epi8('\f')));
         r.zero = Mask(za, zb);
         r.extra = 0;
         if constexpr (Compressed) {
             // Count bytes: the bytes after zeros (the page's first byte never is one).
-            const __m256i ca = first ? _mm256_alignr_epi8(za, _mm256_permute2x128_si256(za, za, 0x08), 15)
-                                     : _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 1)), zero);
-            const __m256i cb = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 31)), zero);
+            const __m256i ca =
+                first ? _mm256_alignr_epi8(za, _mm256_permute2x128_si256(za, za, 0x08), 15)
+                      : _mm256_cmpeq_epi8(
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 1)), zero);
+            const __m256i cb = _mm256_cmpeq_epi8(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 31)), zero);
             const __m256i s = _mm256_add_epi64(Extra(a, ca), Extra(b, cb));
             if (add_to_total) {
                 total.sums = _mm256_add_epi64(total.sums, s);
             } else {
-                __m128i t = _mm_add_epi64(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1));
+                __m128i t =
+                    _mm_add_epi64(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1));
                 t = _mm_add_epi64(t, _mm_unpackhi_epi64(t, t));
                 r.extra = uint32_t(_mm_cvtsi128_si32(t));
             }
@@ -213,7 +228,8 @@ size_t CompressedLineChars(const uint8_t* data, size_t s, size_t e) {
 // compressed form a count 0 right after the 0 that opens a run (the block's count bytes follow
 // from its zeros only up to there). A count byte is no line end or form feed.
 template <bool Compressed>
-inline void Classify(const BlockBits& b, uint64_t& carry, uint64_t& ends, uint64_t& ff, uint64_t& bad) {
+inline void Classify(const BlockBits& b, uint64_t& carry, uint64_t& ends, uint64_t& ff,
+                     uint64_t& bad) {
     ends = b.lf;
     ff = b.ff;
     if constexpr (Compressed) {
@@ -280,7 +296,8 @@ inline bool ScanUsualPage(const uint8_t* data, size_t n, PageScanResult& r) {
             if (!lf) return false;
             e = size_t(static_cast<const uint8_t*>(lf) - data);
         }
-        if (line_ends + 1 + (start + Bits::Value(extra)) / kLine > size_t(kMaxPageLines)) return false;
+        if (line_ends + 1 + (start + Bits::Value(extra)) / kLine > size_t(kMaxPageLines))
+            return false;
         r.length = e + 1;
         r.end_of_doc = false;
         return true;
@@ -299,11 +316,11 @@ template <bool Compressed, class Bits>
 inline bool ScanCommonPage(const uint8_t* data, size_t n, PageScanResult& r) {
     // The longest line that can still be one stored line, in bytes.
     constexpr size_t kMaxLineBytes = Compressed ? 2 * kLine : kLine;
-    size_t s = 0;           // start of the current line
-    int lines = 0;          // lines of the page ended so far
-    bool line_ff = false;   // the current line holds a form feed before this block
-    uint64_t carry = 0;     // the previous block's last byte opens a blank run
-    size_t extra = 0;       // extra characters of the blocks before this one that the line touches
+    size_t s = 0;          // start of the current line
+    int lines = 0;         // lines of the page ended so far
+    bool line_ff = false;  // the current line holds a form feed before this block
+    uint64_t carry = 0;    // the previous block's last byte opens a blank run
+    size_t extra = 0;      // extra characters of the blocks before this one that the line touches
     for (size_t base = 0; base + 64 <= n; base += 64) {
         const BlockBits b = Bits::Of(data + base, base == 0, carry);
         uint64_t ends, ff, bad;
@@ -317,7 +334,8 @@ inline bool ScanCommonPage(const uint8_t* data, size_t n, PageScanResult& r) {
             const int m = __builtin_popcountll(ends);
             bool fits;
             if constexpr (Compressed) {
-                fits = ends ? first - s + 1 + extra + b.extra <= kLine && (m == 1 || b.extra <= kLine - 64)
+                fits = ends ? first - s + 1 + extra + b.extra <= kLine &&
+                                  (m == 1 || b.extra <= kLine - 64)
                             : next - s <= kMaxLineBytes;
             } else {
                 fits = first - s + 1 <= kLine;  // with no line end: fewer than 160 bytes so far
@@ -326,7 +344,8 @@ inline bool ScanCommonPage(const uint8_t* data, size_t n, PageScanResult& r) {
                 lines += m;
                 if (lines >= kMaxPageLines) return false;  // its 100th stored line is refused
                 const size_t last_end = next - size_t(ends ? __builtin_clzll(ends) : 64);
-                if constexpr (Compressed) extra = ends ? (last_end < next ? b.extra : 0) : extra + b.extra;
+                if constexpr (Compressed)
+                    extra = ends ? (last_end < next ? b.extra : 0) : extra + b.extra;
                 s = ends ? last_end : s;
                 continue;
             }
@@ -338,7 +357,8 @@ inline bool ScanCommonPage(const uint8_t* data, size_t n, PageScanResult& r) {
             const size_t lo = s > base ? s - base : 0;
             const bool has_ff = line_ff || (ff & (ends ^ (ends - 1)) >> lo << lo) != 0;
             if constexpr (Compressed) {
-                if (e - s + 1 + extra + b.extra > kLine && CompressedLineChars(data, s, e) > kLine) return false;
+                if (e - s + 1 + extra + b.extra > kLine && CompressedLineChars(data, s, e) > kLine)
+                    return false;
             } else {
                 if (e - s + 1 > kLine) return false;
             }
@@ -364,13 +384,15 @@ inline bool ScanCommonPage(const uint8_t* data, size_t n, PageScanResult& r) {
 }
 
 template <bool Compressed>
-QZ_AVX512 __attribute__((flatten)) bool ScanCommonPage512(const uint8_t* data, size_t n, PageScanResult& r) {
+QZ_AVX512 __attribute__((flatten)) bool ScanCommonPage512(const uint8_t* data, size_t n,
+                                                          PageScanResult& r) {
     return ScanUsualPage<Compressed, Bits512<Compressed>>(data, n, r) ||
            ScanCommonPage<Compressed, Bits512<Compressed>>(data, n, r);
 }
 
 template <bool Compressed>
-QZ_AVX2 __attribute__((flatten)) bool ScanCommonPage256(const uint8_t* data, size_t n, PageScanResult& r) {
+QZ_AVX2 __attribute__((flatten)) bool ScanCommonPage256(const uint8_t* data, size_t n,
+                                                        PageScanResult& r) {
     return ScanUsualPage<Compressed, Bits256<Compressed>>(data, n, r) ||
            ScanCommonPage<Compressed, Bits256<Compressed>>(data, n, r);
 }
@@ -453,12 +475,15 @@ PageScanResult ScanByByteRules(const uint8_t* data, size_t n, bool at_end, bool 
                 break;
             }
             size_t count = data[pos++];
-            if (count == 0) count = 26;
-            else if (count == 255) count = 32;
+            if (count == 0)
+                count = 26;
+            else if (count == 255)
+                count = 32;
             len += std::min(count, kLine - len);
         }
         // A plain read of less than 160 bytes without a line feed met the end of the file.
-        if (!compressed && len < kLine && pos == n && (pos == 0 || data[pos - 1] != '\n')) met_end = true;
+        if (!compressed && len < kLine && pos == n && (pos == 0 || data[pos - 1] != '\n'))
+            met_end = true;
         if (met_end && !at_end) {
             r.found = false;  // the bytes given end before the page does
             return r;

@@ -11,10 +11,10 @@
 #include <cstdint>
 
 struct PageScanResult {
-    size_t length = 0;       // bytes of the page
-    bool end_of_doc = false; // the page ends at the end of the file
-    bool found = true;       // false: the page needs ReadPage (it reaches a 100th stored
-                             // line, or runs past the bytes given)
+    size_t length = 0;        // bytes of the page
+    bool end_of_doc = false;  // the page ends at the end of the file
+    bool found = true;        // false: the page needs ReadPage (it reaches a 100th stored
+                              // line, or runs past the bytes given)
 };
 
 // Scans the page that starts at data[0]. The n bytes given hold the whole page, or reach

@@ -27,9 +27,16 @@ void ResetPrinterPickList() { printer_pick = PrinterPickList{}; }
 namespace {
 
 enum : int16_t { kKeyCtrlC = 3, kKeyEnter = 13, kKeyEsc = 27 };
-enum : int16_t { kScanF3 = pc_scan_f3, kScanF10 = pc_scan_f10, kScanHome = pc_scan_home,
-                 kScanUp = pc_scan_up, kScanPgUp = pc_scan_pgup, kScanEnd = pc_scan_end,
-                 kScanDown = pc_scan_down, kScanPgDn = pc_scan_pgdn };
+enum : int16_t {
+    kScanF3 = pc_scan_f3,
+    kScanF10 = pc_scan_f10,
+    kScanHome = pc_scan_home,
+    kScanUp = pc_scan_up,
+    kScanPgUp = pc_scan_pgup,
+    kScanEnd = pc_scan_end,
+    kScanDown = pc_scan_down,
+    kScanPgDn = pc_scan_pgdn
+};
 
 constexpr int kFileNameChars = 8;
 constexpr int kPageFieldChars = 6;
@@ -59,7 +66,8 @@ int16_t AskLetter(const char* answers, bool esc_answers) {
 }
 
 void ShowAlert(const char* line1) {
-    MessageBox(line1, press_space_text, viewer_screen.attr_alert_frame, viewer_screen.attr_alert_text);
+    MessageBox(line1, press_space_text, viewer_screen.attr_alert_frame,
+               viewer_screen.attr_alert_text);
 }
 
 // A dialog window over the menu: centred across, so many rows below the menu's top, with the
@@ -70,9 +78,7 @@ void OpenDialog(int width, int height, int below) {
                viewer_screen.attr_window_text);
 }
 
-void CopyName(char* dst, size_t size, const char* src) {
-    std::snprintf(dst, size, "%s", src);
-}
+void CopyName(char* dst, size_t size, const char* src) { std::snprintf(dst, size, "%s", src); }
 
 }  // namespace
 
@@ -236,9 +242,12 @@ const char* OverlayModeText(int16_t mode) {
 
 void ToggleOverlayMode() {
     int16_t& mode = viewer_print.overlay_mode;
-    if (mode == 1) mode = qz_app.graphic_app == 1 ? 2 : 0;
-    else if (mode == 2) mode = 0;
-    else mode = 1;
+    if (mode == 1)
+        mode = qz_app.graphic_app == 1 ? 2 : 0;
+    else if (mode == 2)
+        mode = 0;
+    else
+        mode = 1;
     PrintAt(38, 3, OverlayModeText(mode));
 }
 
@@ -376,7 +385,8 @@ void SelectPageRange() {
 
         char field[kPageFieldChars + 1];
         long first = 0, last = 0;
-        if (!EditPage(18, field, from_text, true, " Pages must be from 000001 to %6.6ld  ", first)) break;
+        if (!EditPage(18, field, from_text, true, " Pages must be from 000001 to %6.6ld  ", first))
+            break;
         ShowPageNumber(18, first);
         if (!EditPage(43, field, to_text, false, " Pages must be from 1 to %6.6ld  ", last)) break;
         if (last < first) {

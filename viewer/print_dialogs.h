@@ -6,15 +6,15 @@
 
 #include <cstdint>
 
-constexpr int kPrinterListSlots = 6;   // 5 names on screen and one for scrolling
+constexpr int kPrinterListSlots = 6;  // 5 names on screen and one for scrolling
 
 // The pick list, only while SelectPrinter runs. Slots are counted from 1 (slot 0 unused).
 struct PrinterPickList {
     char printer_list[kPrinterListSlots + 1][21] = {};
-    int16_t printer_count = 0;         // rows of print_def
-    int16_t printer_rows_shown = 0;    // names on screen, 0 to 5
-    int16_t printer_cursor = 0;        // slot of the highlighted name
-    int16_t printer_row = 0;           // its number in the order of the cursor "pcurs"
+    int16_t printer_count = 0;       // rows of print_def
+    int16_t printer_rows_shown = 0;  // names on screen, 0 to 5
+    int16_t printer_cursor = 0;      // slot of the highlighted name
+    int16_t printer_row = 0;         // its number in the order of the cursor "pcurs"
 };
 extern PrinterPickList printer_pick;
 

@@ -30,9 +30,12 @@ bool GraphicApp() { return qz_app.graphic_app == 1; }
 // Key "8": the audit record first, then the marked block, the graphic print or the pages.
 void PrintDocument() {
     AuditPrint();
-    if (IsBlockSet(viewer_display.marked_block)) PrintPages(kPrintToDevice);
-    else if (viewer_print.overlay_mode == 2) PrintGraphic();
-    else PrintPages(kPrintToDevice);
+    if (IsBlockSet(viewer_display.marked_block))
+        PrintPages(kPrintToDevice);
+    else if (viewer_print.overlay_mode == 2)
+        PrintGraphic();
+    else
+        PrintPages(kPrintToDevice);
 }
 
 // A key of the print form.
@@ -117,11 +120,11 @@ void PrintMenu() {
     viewer_print.page_from = 1;
     viewer_print.page_to = viewer_doc.total_pages;
 
-    const std::string title = std::string(" ") + (BatchForm() ? "Batch" : "Print") + " Menu" +
-                              (IsBlockSet(viewer_display.marked_block)
-                                   ? " (print selections apply to marked block)"
-                                   : "") +
-                              " ";
+    const std::string title =
+        std::string(" ") + (BatchForm() ? "Batch" : "Print") + " Menu" +
+        (IsBlockSet(viewer_display.marked_block) ? " (print selections apply to marked block)"
+                                                 : "") +
+        " ";
     OpenWindow(int16_t((S.screen_cols - 56) / 2), int16_t((S.screen_rows - 11) / 2), 56, 12,
                kSingleBox, title.c_str(), viewer_screen.attr_window_frame,
                viewer_screen.attr_window_text);
@@ -136,8 +139,10 @@ void PrintMenu() {
             continue;
         }
         if (key == kKeyEsc) break;
-        if (!BatchForm()) PrintFormKey(key);
-        else if (BatchFormKey(key)) return;
+        if (!BatchForm())
+            PrintFormKey(key);
+        else if (BatchFormKey(key))
+            return;
     }
 
     CloseWindow();

@@ -28,7 +28,8 @@ const char* const kPrintListText =
     " suppress <> \"X\" order by note_date";
 
 void Alert(const char* line1) {
-    MessageBox(line1, press_space_text, viewer_screen.attr_alert_frame, viewer_screen.attr_alert_text);
+    MessageBox(line1, press_space_text, viewer_screen.attr_alert_frame,
+               viewer_screen.attr_alert_text);
 }
 
 void TopOfPage(FILE* out, int& lines) {
@@ -96,7 +97,8 @@ void PrintNotes() {
     PrintAt(5, 1, "Notes are being printed . . . ");
 
     sql_declare_cursor("notecurs2", kPrintListText, true);
-    if (sql_open_cursor("notecurs2", {sql_in_integer(note_store.note_seq_cur)}) == 0) WriteNotes(out);
+    if (sql_open_cursor("notecurs2", {sql_in_integer(note_store.note_seq_cur)}) == 0)
+        WriteNotes(out);
     sql_close_cursor("notecurs2");
     if (p.print_to_file == 0) std::fputs("\f\r", out);
     CloseWindow();

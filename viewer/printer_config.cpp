@@ -48,14 +48,14 @@ void ReadPrnSet() {
 void ReadPrinterDef() {
     ViewerPrint& p = viewer_print;
     char port[kPrinterPortChars + 1] = {}, command[56] = {}, setup[kPrinterSetupChars + 1] = {},
-         driver[51] = {};
+                                  driver[51] = {};
     int16_t lines = 0;
     int32_t rc = sql_select_into(
         " select port , p_command , set_up_string , driver_name , printlines from print_def"
         " where print_def . print_name = ?",
         {sql_in_char(p.printer_name, kPrinterNameChars)},
-        {sql_char(port, kPrinterPortChars), sql_char(command, 55), sql_char(setup, kPrinterSetupChars),
-         sql_char(driver, 50), sql_smallint(&lines)});
+        {sql_char(port, kPrinterPortChars), sql_char(command, 55),
+         sql_char(setup, kPrinterSetupChars), sql_char(driver, 50), sql_smallint(&lines)});
     if (rc == SQL_NOTFOUND) {
         SetMsgLine1("%s could not be found %s", p.printer_name, "--> Func( ReadPrnSet )");
         ReportPrinter();
@@ -64,7 +64,8 @@ void ReadPrinterDef() {
     if (rc < 0) {
         // A failed read is no printer: the earlier definition stays, and nothing is printed
         // with values that were never read.
-        SetMsgLine1("%s could not be read (%d) --> Func( ReadPrinterDef )", p.printer_name, int(rc));
+        SetMsgLine1("%s could not be read (%d) --> Func( ReadPrinterDef )", p.printer_name,
+                    int(rc));
         ReportPrinter();
         return;
     }

@@ -33,7 +33,8 @@ std::string UpperEnv(const char* name) {
 bool ParseWideMode(const std::string& value, int16_t& mode, int16_t& rows, int16_t& cols) {
     pc_text_mode wide{};
     if (!pc_parse_wide_mode(value.c_str(), &wide)) return false;
-    if (wide.rows > kMaxWideRows || wide.cols < kMinWideCols || wide.cols > kMaxWideCols) return false;
+    if (wide.rows > kMaxWideRows || wide.cols < kMinWideCols || wide.cols > kMaxWideCols)
+        return false;
     mode = int16_t(wide.mode);
     rows = int16_t(wide.rows);
     cols = int16_t(wide.cols);

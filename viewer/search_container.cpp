@@ -4,7 +4,9 @@
 
 SearchContainer search_container;
 
-bool KeptContainerIs(const std::string& name) { return search_container.fp && search_container.name == name; }
+bool KeptContainerIs(const std::string& name) {
+    return search_container.fp && search_container.name == name;
+}
 
 void CloseKeptContainer() {
     SearchContainer& k = search_container;

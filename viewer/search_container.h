@@ -8,10 +8,10 @@
 #include <string>
 
 struct SearchContainer {
-    std::string name;       // disk, path on the disk, page form and jukebox of the container
-    std::string doc_path;   // doc_path as OpenODFile completed it
-    FILE* fp = nullptr;     // the open stream; doc_fp while a document of it is searched
-    int16_t multi_user = 0; // IsMultiUser when it was opened
+    std::string name;        // disk, path on the disk, page form and jukebox of the container
+    std::string doc_path;    // doc_path as OpenODFile completed it
+    FILE* fp = nullptr;      // the open stream; doc_fp while a document of it is searched
+    int16_t multi_user = 0;  // IsMultiUser when it was opened
 };
 extern SearchContainer search_container;
 

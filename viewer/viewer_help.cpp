@@ -25,7 +25,8 @@ constexpr int kFirstHelpRow = 5;
 bool ReadPiece(FILE* fp, std::string& piece) {
     piece.clear();
     int c = EOF;
-    while (piece.size() < size_t(kPieceChars) && (c = std::getc(fp)) != EOF && c != '\n') piece += char(c);
+    while (piece.size() < size_t(kPieceChars) && (c = std::getc(fp)) != EOF && c != '\n')
+        piece += char(c);
     if (piece.size() == size_t(kPieceChars)) {
         c = std::getc(fp);
         if (c != '\n' && c != EOF) std::ungetc(c, fp);

@@ -18,7 +18,7 @@ constexpr int kPageBufferLines = 100;  // room of a buffer; a document page may 
 constexpr int kLineChars = 160;        // characters of a stored line, line-end bytes included
 constexpr int kMaxPageLines = 99;      // a page that reaches its 100th stored line is refused
 constexpr int kPageIndexEntries = 1700;
-constexpr int kWorkLineChars = 254;    // characters of one header-test read
+constexpr int kWorkLineChars = 254;  // characters of one header-test read
 
 // Up to 100 lines of at most 160 characters, each NUL-terminated and stored as read (with
 // its carriage return, line feed and form feed), and the number of lines in use. Lines
@@ -41,7 +41,7 @@ struct ViewerDocument {
     // The same first line, kept apart for the whole open document: the line every spool
     // file of the document starts with, whatever has used work_line since.
     char doc_first_line[kWorkLineChars + 2] = {};
-    FILE* doc_fp = nullptr;    // the open container, raw bytes; nullptr when none is open
+    FILE* doc_fp = nullptr;  // the open container, raw bytes; nullptr when none is open
 
     // Where the disk was found (CheckOpticalDisk).
     char doc_drive[3] = {};    // letter and ":"
@@ -51,13 +51,13 @@ struct ViewerDocument {
     std::string overlay_path;  // full DOS path of the form overlay file
     FILE* overlay_fp = nullptr;
 
-    int32_t total_pages = 0;   // pages of the open document
-    int32_t cur_page = 0;      // page on screen, from 1
+    int32_t total_pages = 0;  // pages of the open document
+    int32_t cur_page = 0;     // page on screen, from 1
     // Entry k: stream position of the start of page k + 1; entry 0 is the first page after
     // the document header. Valid for entries 0 .. total_pages - 1.
     long page_index[kPageIndexEntries] = {};
-    char note_file[12] = {};   // file part of the notes key of the open document
-    int16_t notes_exist = 0;   // the open document has at least one note
+    char note_file[12] = {};  // file part of the notes key of the open document
+    int16_t notes_exist = 0;  // the open document has at least one note
 };
 
 // ---------------------------------------------------------------------------------------
@@ -72,10 +72,10 @@ struct ViewerScreen {
     uint8_t attr_alert_text = 0;    // bg << 4 | 14
     uint8_t attr_alert_frame = 0;   // bg << 4 | 4, red frame
 
-    int16_t saved_video_mode = 0;   // restored when a text view ends
+    int16_t saved_video_mode = 0;  // restored when a text view ends
     int16_t normal_mode = 0, normal_rows = 0, normal_cols = 0;
     int16_t alt_mode = 0, alt_rows = 0, alt_cols = 0;  // the normal ones when none is configured
-    int16_t normal_mode_on = 1;     // 0 while the alternate (wide) mode is in use
+    int16_t normal_mode_on = 1;  // 0 while the alternate (wide) mode is in use
 };
 
 // ---------------------------------------------------------------------------------------
@@ -86,21 +86,21 @@ constexpr int kPrinterPortChars = 20;
 constexpr int kPrinterSetupChars = 70;
 
 struct ViewerPrint {
-    char printer_name[kPrinterNameChars + 1] = {};    // the selected printer
-    char printer_port[kPrinterPortChars + 1] = {};    // its port, blanks trimmed
+    char printer_name[kPrinterNameChars + 1] = {};  // the selected printer
+    char printer_port[kPrinterPortChars + 1] = {};  // its port, blanks trimmed
     // Its set-up string, blanks trimmed and control codes decoded; the codes may include a
     // byte 0, so printer_setup_len gives the length.
     char printer_setup[kPrinterSetupChars + 1] = {};
     int printer_setup_len = 0;
-    int16_t print_lines = 0;        // lines per printed page of the printer
-    std::string output_path;        // the printer's port, or the print file chosen
-    int16_t print_to_file = 0;      // 1: output goes into the file output_path
-    int16_t append_output = 1;      // 1: a print file is appended to
-    int16_t overlay_mode = 1;       // 0 plain, 1 with the form overlay, 2 graphic overlay
+    int16_t print_lines = 0;    // lines per printed page of the printer
+    std::string output_path;    // the printer's port, or the print file chosen
+    int16_t print_to_file = 0;  // 1: output goes into the file output_path
+    int16_t append_output = 1;  // 1: a print file is appended to
+    int16_t overlay_mode = 1;   // 0 plain, 1 with the form overlay, 2 graphic overlay
     int32_t page_from = 0, page_to = 0;
-    int16_t print_line_only = 0;    // the next output is the highlighted line or block only
-    int16_t printer_ready = 0;      // a printer definition is available
-    int16_t setup_read = 0;         // the once-per-run printer set-up has been attempted
+    int16_t print_line_only = 0;  // the next output is the highlighted line or block only
+    int16_t printer_ready = 0;    // a printer definition is available
+    int16_t setup_read = 0;       // the once-per-run printer set-up has been attempted
 };
 
 // ---------------------------------------------------------------------------------------
@@ -111,22 +111,22 @@ struct ViewerPrint {
 constexpr int kSearchTextChars = 76;
 
 struct ViewerDisplay {
-    int16_t view_col = 0;           // first position of each merged line shown, from 0
-    int16_t view_row = 0;           // first merged line shown, from 0
-    int16_t masking = 0;            // 1: page characters on masked positions show as blanks
-    int16_t masking_forced = 0;     // 1: the user may not switch masking off
-    int16_t cursor_mode = 0;        // 1: the viewer's cursor moves over the page
+    int16_t view_col = 0;        // first position of each merged line shown, from 0
+    int16_t view_row = 0;        // first merged line shown, from 0
+    int16_t masking = 0;         // 1: page characters on masked positions show as blanks
+    int16_t masking_forced = 0;  // 1: the user may not switch masking off
+    int16_t cursor_mode = 0;     // 1: the viewer's cursor moves over the page
     int16_t title_lock = 0;
     int16_t lock_view_col = 0, lock_view_row = 0;
     int16_t lock_cols = 0, lock_rows = 0;
-    int16_t greenbar_height = 0;    // 0 no bands, 1 to 4 lines
+    int16_t greenbar_height = 0;  // 0 no bands, 1 to 4 lines
     uint8_t greenbar_attr_a = 0x30, greenbar_attr_b = 0x70;
     // First corner column, line, second corner column, line; set when their 16-bit sum is
     // not 0.
     int16_t marked_block[4] = {};
     int16_t block_extending = 0;
     int16_t relock_after_block = 0;
-    int32_t page_step = 0;          // number typed before PgUp/PgDn; 0 = one page
+    int32_t page_step = 0;                            // number typed before PgUp/PgDn; 0 = one page
     char doc_search_text[kSearchTextChars + 1] = {};  // emptied at each document open
     int32_t search_hit_page = 0;
     int16_t search_hit_line = 0;

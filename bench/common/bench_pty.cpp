@@ -107,7 +107,8 @@ int bench_pty::wait() {
     drain(0);
     end_ = steady_seconds();
     pid_ = -1;
-    cpu_ = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    cpu_ = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+           double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     return status;
 }
 

@@ -31,7 +31,7 @@ public:
     // Waits for the child, reading its output meanwhile; returns its wait status.
     int wait();
 
-    size_t bytes() const { return bytes_; }           // everything read so far
+    size_t bytes() const { return bytes_; }            // everything read so far
     double child_cpu_seconds() const { return cpu_; }  // user + system, after wait()
     double wall_seconds() const;                       // from start to wait() (or now)
 

@@ -14,10 +14,10 @@
 #include "dos/dos.h"
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
-#include "front/query_module.h"
 #include "fgl/rt_error.h"
 #include "fgl/value_stack.h"
 #include "fgl/win_window.h"
+#include "front/query_module.h"
 #include "program/qzglobal.h"
 #include "sql/sql.h"
 
@@ -57,7 +57,8 @@ int bench_main(int argc, char** argv, long least, int (*run)(long hits)) {
 }
 
 double bench_now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 double bench_median(std::vector<double> values) {
@@ -145,13 +146,15 @@ uint16_t bench_key_clock::wait_key() {
 
 double bench_key_clock::median_key(size_t from, size_t to) const {
     std::vector<double> work;
-    for (size_t i = from; i < to && i + 1 < asked.size(); ++i) work.push_back(asked[i + 1] - given[i]);
+    for (size_t i = from; i < to && i + 1 < asked.size(); ++i)
+        work.push_back(asked[i + 1] - given[i]);
     return bench_median(work);
 }
 
 sqlite3* bench_open_bare(const std::string& dir) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2((dir + "/tarvello.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2((dir + "/tarvello.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
         std::fprintf(stderr, "bare open: %s\n", sqlite3_errmsg(db));
         sqlite3_close(db);
         return nullptr;
@@ -174,8 +177,10 @@ int bench_read_rows(sqlite3_stmt* st) {
     while (sqlite3_step(st) == SQLITE_ROW) {
         ++rows;
         for (int i = 0; i < sqlite3_column_count(st); ++i) {
-            if (sqlite3_column_type(st, i) == SQLITE_TEXT) sink = sink + sqlite3_column_bytes(st, i);
-            else sink = sink + sqlite3_column_int64(st, i);
+            if (sqlite3_column_type(st, i) == SQLITE_TEXT)
+                sink = sink + sqlite3_column_bytes(st, i);
+            else
+                sink = sink + sqlite3_column_int64(st, i);
         }
     }
     return rows;

@@ -19,7 +19,7 @@ namespace {
 
 const char* const kWhere = "(qzi01.field01 >= 100000)";
 constexpr int kKeys = 200;  // PgDn presses, then as many End presses, in each list
-constexpr int kRuns = 8;  // the first list only warms up
+constexpr int kRuns = 8;    // the first list only warms up
 
 // The bare work of one page: 15 rows read by row id, every column.
 double BarePage(sqlite3_stmt* by_id, int64_t first, int64_t rows) {
@@ -66,12 +66,13 @@ int Run(long rows) {
             // The program's own peak, before the bare side builds its copy of the hits.
             peak = bench_peak_kib();
             db = bench_open_bare(dir);
-            std::string copy = std::string("PRAGMA temp.secure_delete = OFF;"
-                                           " CREATE TEMP TABLE hittable AS SELECT * FROM qzi01 WHERE ") +
+            std::string copy = std::string(
+                                   "PRAGMA temp.secure_delete = OFF;"
+                                   " CREATE TEMP TABLE hittable AS SELECT * FROM qzi01 WHERE ") +
                                kWhere + " AND qzi01.app_seq = 1";
             if (!db || !bench_exec(db, copy.c_str()) ||
-                sqlite3_prepare_v2(db, "SELECT rowid, * FROM hittable WHERE rowid = ?1", -1, &by_id, nullptr) !=
-                    SQLITE_OK) {
+                sqlite3_prepare_v2(db, "SELECT rowid, * FROM hittable WHERE rowid = ?1", -1, &by_id,
+                                   nullptr) != SQLITE_OK) {
                 return 1;
             }
             first_pages.pop_back();  // the first list only warmed up and measured memory
@@ -82,12 +83,14 @@ int Run(long rows) {
         bare.push_back(bench_median(pages));
     }
     double b = bench_median(bare);
-    std::printf("hit list over %lld hits (medians of %d lists of %d PgDn and %d End, a bare page read between keys)\n",
-                (long long)hits, kRuns - 1, kKeys, kKeys);
+    std::printf(
+        "hit list over %lld hits (medians of %d lists of %d PgDn and %d End, a bare page read "
+        "between keys)\n",
+        (long long)hits, kRuns - 1, kKeys, kKeys);
     std::printf("  first page of the list        %9.2f ms\n", bench_median(first_pages) * 1e3);
     std::printf("  bare keyed read of 15 rows    %9.4f ms\n", b * 1e3);
-    std::printf("  per PgDn                      %9.4f ms  %5.2f x bare\n", bench_median(pgdn) * 1e3,
-                bench_median(pgdn) / b);
+    std::printf("  per PgDn                      %9.4f ms  %5.2f x bare\n",
+                bench_median(pgdn) * 1e3, bench_median(pgdn) / b);
     std::printf("  per End                       %9.4f ms  %5.2f x bare\n", bench_median(end) * 1e3,
                 bench_median(end) / b);
     std::printf("  peak memory of the program    %9ld KiB\n", peak);

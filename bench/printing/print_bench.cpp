@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "bench_pty.h"
 #include "bench_document.h"
+#include "bench_pty.h"
 #include "dos/dos.h"
-#include "program/qzglobal.h"
 #include "pc/pc.h"
+#include "program/qzglobal.h"
 #include "screen/screen_state.h"
 #include "term/term.h"
 #include "viewer/container_reader.h"
@@ -46,7 +46,9 @@ double Now() {
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    return v.empty()      ? 0
+           : v.size() % 2 ? v[v.size() / 2]
+                          : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 // No terminal and no keys: the program's screen stays in video memory.
@@ -175,7 +177,8 @@ double BareWrite(const std::string& path, const std::string& bytes) {
 double CopyFile(const std::string& from, const std::string& to) {
     static char buf[128 * 1024];
     double start = Now();
-    int in = open(from.c_str(), O_RDONLY), out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int in = open(from.c_str(), O_RDONLY),
+        out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0) std::exit(1);
     ssize_t n;
     while ((n = read(in, buf, sizeof buf)) > 0)
@@ -195,7 +198,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_print [pages 1..1700] [rounds] [headless]\n");
         return 2;
     }
-    const std::string dir = (fs::temp_directory_path() / ("qz_bench_print_" + std::to_string(getpid()))).string();
+    const std::string dir =
+        (fs::temp_directory_path() / ("qz_bench_print_" + std::to_string(getpid()))).string();
     MakeArchive(dir, pages);
     const std::string out = dir + "/c/OUTFILE";
     std::vector<double> headless, terminal, bare, copy;
@@ -210,7 +214,8 @@ int main(int argc, char** argv) {
         if (with_terminal) {
             terminal.push_back(InChild(dir, pages, true, &terminal_bytes));
             if (Slurp(out) != bytes) {
-                std::fprintf(stderr, "the terminal run printed other bytes than the headless run\n");
+                std::fprintf(stderr,
+                             "the terminal run printed other bytes than the headless run\n");
                 return 1;
             }
             fs::remove(out);
@@ -219,12 +224,15 @@ int main(int argc, char** argv) {
         fs::remove(dir + "/bare.out");
     }
     const double h = Median(headless), t = Median(terminal), b = Median(bare), c = Median(copy);
-    std::printf("print %d pages into a print file (%zu bytes), medians of %d rounds\n", pages, out_bytes, rounds);
-    std::printf("  headless                 %8.2f ms   ratio to bare %.2f   to the copy %.2f\n", h * 1e3, h / b,
-                h / c);
+    std::printf("print %d pages into a print file (%zu bytes), medians of %d rounds\n", pages,
+                out_bytes, rounds);
+    std::printf("  headless                 %8.2f ms   ratio to bare %.2f   to the copy %.2f\n",
+                h * 1e3, h / b, h / c);
     if (with_terminal)
-        std::printf("  on the terminal (pty)    %8.2f ms   ratio to bare %.2f   to the copy %.2f   (%zu bytes to the terminal)\n",
-                    t * 1e3, t / b, t / c, terminal_bytes);
+        std::printf(
+            "  on the terminal (pty)    %8.2f ms   ratio to bare %.2f   to the copy %.2f   (%zu "
+            "bytes to the terminal)\n",
+            t * 1e3, t / b, t / c, terminal_bytes);
     std::printf("  bare write of the bytes  %8.2f ms\n", b * 1e3);
     std::printf("  copy of the print file   %8.2f ms\n", c * 1e3);
     fs::remove_all(dir);

@@ -48,14 +48,15 @@ Times ProgramSearch() {
 
 bool BareSearch(sqlite3* db, Times& t) {
     double t0 = bench_now();
-    std::string make =
-        std::string("CREATE TEMP TABLE hittable AS SELECT * FROM qzi01 WHERE ") + kWhere + " AND qzi01.app_seq = 1";
+    std::string make = std::string("CREATE TEMP TABLE hittable AS SELECT * FROM qzi01 WHERE ") +
+                       kWhere + " AND qzi01.app_seq = 1";
     if (!bench_exec(db, make.c_str())) return false;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT count(*) FROM hittable", -1, &st, nullptr);
     int counted = bench_read_rows(st);
     sqlite3_finalize(st);
-    sqlite3_prepare_v2(db, "SELECT rowid, * FROM hittable ORDER BY field01, field04 DESC LIMIT 15", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "SELECT rowid, * FROM hittable ORDER BY field01, field04 DESC LIMIT 15",
+                       -1, &st, nullptr);
     int rows = bench_read_rows(st);
     sqlite3_finalize(st);
     t.first_page = bench_now() - t0;
@@ -96,7 +97,8 @@ std::string BinDir() {
     return self.substr(0, self.rfind('/'));
 }
 
-void PrintRow(const char* what, const std::vector<double>& program, const std::vector<double>& bare) {
+void PrintRow(const char* what, const std::vector<double>& program,
+              const std::vector<double>& bare) {
     double p = bench_median(program), b = bench_median(bare);
     std::printf("  %-34s %10.2f ms %10.2f ms %7.2f\n", what, p * 1e3, b * 1e3, p / b);
 }
@@ -124,7 +126,8 @@ int Search(long rows) {
         bare_first.push_back(bare.first_page);
         bare_whole.push_back(bare.whole);
     }
-    std::printf("search to the first page over %d hits (medians of %d runs)\n", int(qz_query.hit_count), runs);
+    std::printf("search to the first page over %d hits (medians of %d runs)\n",
+                int(qz_query.hit_count), runs);
     std::printf("  %-34s %13s %13s %7s\n", "", "program", "bare", "ratio");
     PrintRow("first page", first, bare_first);
     PrintRow("whole run (with Esc and the drop)", whole, bare_whole);

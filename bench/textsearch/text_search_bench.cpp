@@ -28,21 +28,21 @@
 
 #include "archive_builder.h"
 #include "bench_pty.h"
-#include "term/term.h"
 #include "dos/dos.h"
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
 #include "front/query_module.h"
-#include "program/qzglobal.h"
 #include "front/text_search.h"
+#include "odt_writer.h"
+#include "pc/pc.h"
+#include "program/qzglobal.h"
+#include "screen/copy_file.h"
+#include "sql/sql.h"
+#include "term/term.h"
 #include "viewer/container_reader.h"
 #include "viewer/hit_text_search.h"
 #include "viewer/local_cache.h"
-#include "screen/copy_file.h"
 #include "viewer/viewer_state.h"
-#include "odt_writer.h"
-#include "pc/pc.h"
-#include "sql/sql.h"
 
 namespace fs = std::filesystem;
 
@@ -135,7 +135,8 @@ long WriteContainers(const fs::path& archive, int docs) {
             list.push_back(std::move(doc));
         }
         std::string odt = fx_encode_odt(list, false, true);
-        std::FILE* f = std::fopen((archive / "d" / "BENCH" / ("BIG" + std::to_string(c) + ".ODT")).c_str(), "wb");
+        std::FILE* f = std::fopen(
+            (archive / "d" / "BENCH" / ("BIG" + std::to_string(c) + ".ODT")).c_str(), "wb");
         std::fwrite(odt.data(), 1, odt.size(), f);
         std::fclose(f);
     }
@@ -152,11 +153,12 @@ bool InsertHits(int docs) {
         std::string file = "BIG" + std::to_string(d / per);
         int32_t day = 33617;
         int16_t pages = kPagesPerDoc, seq = 1;
-        if (sql_execute_text(" insert into qzi01 values ( \"QZI01\" , ? , ? , \"BENCH CUSTOMER\" ,"
-                             " \"0.00\" , ? , \"ARCH0001VOL\" , \"BENCH\" , ? , ? , ? , \"QZ\" , ? )",
-                             {sql_in_smallint(seq), sql_in_integer(number), sql_in_integer(day),
-                              sql_in_char(file.c_str()), sql_in_smallint(offset),
-                              sql_in_smallint(pages), sql_in_integer(day)}) != 0) {
+        if (sql_execute_text(
+                " insert into qzi01 values ( \"QZI01\" , ? , ? , \"BENCH CUSTOMER\" ,"
+                " \"0.00\" , ? , \"ARCH0001VOL\" , \"BENCH\" , ? , ? , ? , \"QZ\" , ? )",
+                {sql_in_smallint(seq), sql_in_integer(number), sql_in_integer(day),
+                 sql_in_char(file.c_str()), sql_in_smallint(offset), sql_in_smallint(pages),
+                 sql_in_integer(day)}) != 0) {
             std::fprintf(stderr, "bench: insert: %s\n", sql_comm_area.message.c_str());
             return false;
         }
@@ -192,10 +194,12 @@ double PagesAloneSeconds(const fs::path& archive) {
     long found = 0;
     auto t0 = std::chrono::steady_clock::now();
     for (int c = 0; c < kContainers; ++c) {
-        viewer_doc.doc_fp = std::fopen((archive / "d" / "BENCH" / ("BIG" + std::to_string(c) + ".ODT")).c_str(), "rb");
+        viewer_doc.doc_fp = std::fopen(
+            (archive / "d" / "BENCH" / ("BIG" + std::to_string(c) + ".ODT")).c_str(), "rb");
         while (viewer_doc.doc_fp && !std::feof(viewer_doc.doc_fp)) {
             int16_t n = ReadPage();
-            for (int i = 0; i < n; ++i) found += LineHasPattern(viewer_doc.page_lines.line[i], pattern);
+            for (int i = 0; i < n; ++i)
+                found += LineHasPattern(viewer_doc.page_lines.line[i], pattern);
             if (viewer_doc.end_of_doc) break;
         }
         CloseDocFile();
@@ -301,12 +305,12 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-
 // One archive of `docs` documents, its search measured on a single-user and a multi-user
 // installation.
 int RunCount(int docs) {
     if (docs < kContainers) docs = kContainers;
-    fs::path archive = fs::temp_directory_path() / ("qz_bench_text_search_" + std::to_string(getpid()));
+    fs::path archive =
+        fs::temp_directory_path() / ("qz_bench_text_search_" + std::to_string(getpid()));
     fs::remove_all(archive);
     fx_options opt;
     opt.dir = archive.string();
@@ -329,13 +333,17 @@ int RunCount(int docs) {
     if (!StartProgram(docs)) return 1;
 
     const double mb = double(bytes) / 1e6;
-    std::printf("text search over %d documents, %d pages each, in %d containers: %.1f MB of page text\n",
-                docs, kPagesPerDoc, kContainers, mb);
-    std::printf("  medians of %d rounds, each of grep, the headless search and the search on the terminal in turn\n",
-                kRounds);
+    std::printf(
+        "text search over %d documents, %d pages each, in %d containers: %.1f MB of page text\n",
+        docs, kPagesPerDoc, kContainers, mb);
+    std::printf(
+        "  medians of %d rounds, each of grep, the headless search and the search on the terminal "
+        "in turn\n",
+        kRounds);
     for (int multiuser = 0; multiuser <= 1; ++multiuser) {
         const int16_t m = int16_t(multiuser);
-        if (sql_execute_text(" update sys_def set multiuser = ?", {sql_in_smallint(m)}) != 0) return 1;
+        if (sql_execute_text(" update sys_def set multiuser = ?", {sql_in_smallint(m)}) != 0)
+            return 1;
         std::vector<double> searches, greps, terminal, copies;
         size_t terminal_bytes = 0;
         for (int round = 0; round < kRounds; ++round) {
@@ -346,19 +354,25 @@ int RunCount(int docs) {
             if (!headless_only) terminal.push_back(TerminalSearchSeconds(docs, terminal_bytes));
         }
         const double search = Median(searches), grep = Median(greps);
-        std::printf("  %s installation:\n", multiuser ? "multi-user (through the local cache)" : "single-user");
+        std::printf("  %s installation:\n",
+                    multiuser ? "multi-user (through the local cache)" : "single-user");
         std::printf("    grep -ciF         %8.3f s  %8.1f MB/s\n", grep, mb / grep);
-        std::printf("    search, headless  %8.3f s  %8.1f MB/s  ratio to grep %.2f (goal: at least 0.50)\n", search,
-                    mb / search, grep / search);
+        std::printf(
+            "    search, headless  %8.3f s  %8.1f MB/s  ratio to grep %.2f (goal: at least 0.50)\n",
+            search, mb / search, grep / search);
         if (multiuser) {
             const double copy = Median(copies);
-            std::printf("      of which the copies into the cache %.3f s; without them: ratio to grep %.2f\n", copy,
-                        grep / (search - copy));
+            std::printf(
+                "      of which the copies into the cache %.3f s; without them: ratio to grep "
+                "%.2f\n",
+                copy, grep / (search - copy));
         }
         if (!headless_only) {
             const double term = Median(terminal);
-            std::printf("    search, terminal  %8.3f s  %8.1f MB/s  ratio to grep %.2f (goal: at least 0.50), %zu bytes sent\n",
-                        term, mb / term, grep / term, terminal_bytes);
+            std::printf(
+                "    search, terminal  %8.3f s  %8.1f MB/s  ratio to grep %.2f (goal: at least "
+                "0.50), %zu bytes sent\n",
+                term, mb / term, grep / term, terminal_bytes);
         }
     }
     if (sql_execute_text(" update sys_def set multiuser = 0") != 0) return 1;
@@ -368,14 +382,18 @@ int RunCount(int docs) {
     std::vector<double> pages_alone;
     for (int round = 0; round < kRounds; ++round) pages_alone.push_back(PagesAloneSeconds(archive));
     const double pages = Median(pages_alone);
-    std::printf("  the page work alone (pages read and compared line by line, each container opened once):\n");
+    std::printf(
+        "  the page work alone (pages read and compared line by line, each container opened "
+        "once):\n");
     std::printf("                      %8.3f s  %8.1f MB/s\n", pages, mb / pages);
     const int one = std::min(docs, 2000);
     double kept = ContainerSeconds(one, true);
     double forgotten = ContainerSeconds(one, false);
-    std::printf("  the first %d documents of one container, searched one by one:\n", (one + kContainers - 1) / kContainers);
+    std::printf("  the first %d documents of one container, searched one by one:\n",
+                (one + kContainers - 1) / kContainers);
     std::printf("    page starts kept for the pass     %8.3f s\n", kept);
-    std::printf("    read again from the start of each %8.3f s  (%.1f times as long)\n", forgotten, forgotten / kept);
+    std::printf("    read again from the start of each %8.3f s  (%.1f times as long)\n", forgotten,
+                forgotten / kept);
     std::fflush(stdout);
     sql_close_database();
     fs::current_path(fs::temp_directory_path());

@@ -30,13 +30,13 @@
 #include "bench_pty.h"
 #include "dos/dos.h"
 #include "fgl/fgl_char.h"
-#include "program/qzglobal.h"
 #include "odt_writer.h"
 #include "pc/pc.h"
+#include "program/qzglobal.h"
 #include "screen/service_state.h"
 #include "sql/sql.h"
-#include "viewer/container_reader.h"
 #include "term/term.h"
+#include "viewer/container_reader.h"
 #include "viewer/open_sequence.h"
 #include "viewer/overlay_merge.h"
 #include "viewer/page_display.h"
@@ -57,11 +57,14 @@ double Since(std::chrono::steady_clock::time_point t0) {
 std::vector<std::string> PageLines(int p) {
     std::vector<std::string> lines;
     char buf[128];
-    std::snprintf(buf, sizeof buf, "  LEDGER REPORT                                             PAGE %6d OF %6d", p, kPages);
+    std::snprintf(buf, sizeof buf,
+                  "  LEDGER REPORT                                             PAGE %6d OF %6d", p,
+                  kPages);
     lines.push_back(buf);
     for (int i = 1; i < 30; ++i) {
-        std::snprintf(buf, sizeof buf, "  %06d  ACCOUNT %04d    BALANCE      %10d.%02d      STATUS  OPEN        ", p * 30 + i,
-                      (p + i) % 9973, p * 37 + i, i);
+        std::snprintf(buf, sizeof buf,
+                      "  %06d  ACCOUNT %04d    BALANCE      %10d.%02d      STATUS  OPEN        ",
+                      p * 30 + i, (p + i) % 9973, p * 37 + i, i);
         lines.push_back(buf);
     }
     return lines;
@@ -132,7 +135,10 @@ double TimeLineRead(const std::string& host_path) {
 // A program on the pseudo-terminal that opens `file` of `pages` pages `openings` times as
 // the viewer does (open sequence, page index with its counter, merge, first page shown and
 // drawn); the parent measures its CPU time and the bytes the terminal got.
-struct Opening { double cpu_s; size_t bytes; };
+struct Opening {
+    double cpu_s;
+    size_t bytes;
+};
 
 Opening RunOpenings(const char* file, int pages, int openings) {
     bench_pty pty(25, 80, [&] {
@@ -162,19 +168,24 @@ void MeasureTerminalOpenings() {
         const Opening none = RunOpenings("SHORT", kShortPages, 0);
         const Opening shorts = RunOpenings("SHORT", kShortPages, kOpenings);
         const Opening longs = RunOpenings("LONG", kPages, kOpenings);
-        const double l = (longs.cpu_s - none.cpu_s) / kOpenings, s = (shorts.cpu_s - none.cpu_s) / kOpenings;
+        const double l = (longs.cpu_s - none.cpu_s) / kOpenings,
+                     s = (shorts.cpu_s - none.cpu_s) / kOpenings;
         long_ms.push_back(l * 1e3);
         short_ms.push_back(s * 1e3);
         ratios.push_back(s > 0 ? l / s : 0);
         long_bytes.push_back(double(longs.bytes - none.bytes) / kOpenings);
         short_bytes.push_back(double(shorts.bytes - none.bytes) / kOpenings);
     }
-    std::printf("Opening on the terminal display (pseudo-terminal 80 x 25), CPU per opening, median of %d rounds"
-                " of %d openings:\n", kTerminalRounds, kOpenings);
-    std::printf("  %d pages %7.3f ms, %6.0f bytes to the terminal | %d pages %7.3f ms, %6.0f bytes"
-                " | ratio %5.2f (goal at most 3)\n",
-                kPages, Median(long_ms), Median(long_bytes), kShortPages, Median(short_ms), Median(short_bytes),
-                Median(ratios));
+    std::printf(
+        "Opening on the terminal display (pseudo-terminal 80 x 25), CPU per opening, median of %d "
+        "rounds"
+        " of %d openings:\n",
+        kTerminalRounds, kOpenings);
+    std::printf(
+        "  %d pages %7.3f ms, %6.0f bytes to the terminal | %d pages %7.3f ms, %6.0f bytes"
+        " | ratio %5.2f (goal at most 3)\n",
+        kPages, Median(long_ms), Median(long_bytes), kShortPages, Median(short_ms),
+        Median(short_bytes), Median(ratios));
     std::fflush(stdout);
 }
 
@@ -194,11 +205,14 @@ int main(int argc, char** argv) {
     fx_odt_document doc;
     for (int p = 1; p <= kPages; ++p) doc.pages.push_back(PageLines(p));
     fs::create_directories(dir / "l" / "REPORT");
-    std::ofstream(dir / "l" / "REPORT" / "LONG.ODT", std::ios::binary) << fx_encode_odt({doc}, false, true);
-    std::ofstream(dir / "l" / "REPORT" / "LONGC.ODT", std::ios::binary) << fx_encode_odt({doc}, true, true);
+    std::ofstream(dir / "l" / "REPORT" / "LONG.ODT", std::ios::binary)
+        << fx_encode_odt({doc}, false, true);
+    std::ofstream(dir / "l" / "REPORT" / "LONGC.ODT", std::ios::binary)
+        << fx_encode_odt({doc}, true, true);
     fx_odt_document short_doc;
     for (int p = 1; p <= kShortPages; ++p) short_doc.pages.push_back(PageLines(p));
-    std::ofstream(dir / "l" / "REPORT" / "SHORT.ODT", std::ios::binary) << fx_encode_odt({short_doc}, false, true);
+    std::ofstream(dir / "l" / "REPORT" / "SHORT.ODT", std::ios::binary)
+        << fx_encode_odt({short_doc}, false, true);
     {
         std::ofstream table(dir / "qz-drives.conf", std::ios::app);
         table << "L: l label=LONG0001VOL\n";
@@ -218,7 +232,8 @@ int main(int argc, char** argv) {
 
     std::printf("LoadPages over %d pages, median of %d rounds\n", kPages, repeats);
     std::fflush(stdout);
-    for (auto [file, compressed, form] : {std::tuple{"LONG", "N", "plain"}, std::tuple{"LONGC", "Y", "compressed"}}) {
+    for (auto [file, compressed, form] :
+         {std::tuple{"LONG", "N", "plain"}, std::tuple{"LONGC", "Y", "compressed"}}) {
         std::string host = (dir / "l" / "REPORT" / (std::string(file) + ".ODT")).string();
         OpenDocument(file, compressed);
         std::vector<double> loads, reads, line_reads;
@@ -229,10 +244,12 @@ int main(int argc, char** argv) {
         }
         CloseDocFile();
         const double load = Median(loads), read = Median(reads), lines = Median(line_reads);
-        std::printf("  %-10s %6.0f KiB  LoadPages %7.3f ms %9.0f pages/s | sequential read %6.3f ms, ratio %5.2f"
-                    " | line-by-line read %6.3f ms, ratio %5.2f\n",
-                    form, fs::file_size(host) / 1024.0, load * 1e3, kPages / load, read * 1e3, load / read,
-                    lines * 1e3, load / lines);
+        std::printf(
+            "  %-10s %6.0f KiB  LoadPages %7.3f ms %9.0f pages/s | sequential read %6.3f ms, ratio "
+            "%5.2f"
+            " | line-by-line read %6.3f ms, ratio %5.2f\n",
+            form, fs::file_size(host) / 1024.0, load * 1e3, kPages / load, read * 1e3, load / read,
+            lines * 1e3, load / lines);
     }
     sql_close_database();
     fs::remove_all(dir);

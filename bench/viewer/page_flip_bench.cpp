@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "bench_pty.h"
 #include "bench_document.h"
+#include "bench_pty.h"
 #include "dos/dos.h"
-#include "program/qzglobal.h"
 #include "pc/pc.h"
+#include "program/qzglobal.h"
 #include "screen/screen_state.h"
 #include "screen/service_state.h"
 #include "term/term.h"
@@ -42,7 +42,9 @@ namespace {
 constexpr uint16_t kPgDn = 0x5100, kEsc = 0x011B;
 constexpr int kOverlayLines = 66, kPageLines = 60;
 
-struct Geometry { int rows, cols; };
+struct Geometry {
+    int rows, cols;
+};
 
 double CpuSeconds() {
     timespec ts;
@@ -56,11 +58,13 @@ std::string Container(int pages, int width) {
     for (int p = 1; p <= pages; ++p) {
         for (int i = 0; i < kPageLines; ++i) {
             char line[256];
-            std::snprintf(line, sizeof line, "  %06d ITEM %05d QTY %5d PRICE %9.2f  PAGE %4d LINE %2d", p * 100 + i,
-                          (p * 37 + i * 11) % 100000, (p * 13 + i) % 10000, (p * 7919 + i * 104729) % 1000000 / 100.0,
-                          p, i);
+            std::snprintf(line, sizeof line,
+                          "  %06d ITEM %05d QTY %5d PRICE %9.2f  PAGE %4d LINE %2d", p * 100 + i,
+                          (p * 37 + i * 11) % 100000, (p * 13 + i) % 10000,
+                          (p * 7919 + i * 104729) % 1000000 / 100.0, p, i);
             std::string l(line);
-            while (int(l.size()) < width - 4) l += std::string(" ") + char('A' + (p + i + int(l.size())) % 26) + "#";
+            while (int(l.size()) < width - 4)
+                l += std::string(" ") + char('A' + (p + i + int(l.size())) % 26) + "#";
             s += l.substr(0, size_t(width - 4)) + "\n";
         }
         s += "\f\n";
@@ -72,8 +76,9 @@ void SetOverlay(int width) {
     PageBuffer& o = viewer_doc.overlay_lines;
     o = PageBuffer{};
     for (int i = 0; i < kOverlayLines; ++i) {
-        std::string l = i == 0 || i == kOverlayLines - 1 ? std::string(size_t(width), '=')
-                                                         : "|" + std::string(size_t(width - 2), ' ') + "|";
+        std::string l = i == 0 || i == kOverlayLines - 1
+                            ? std::string(size_t(width), '=')
+                            : "|" + std::string(size_t(width - 2), ' ') + "|";
         l += "\n";
         std::memcpy(o.line[i], l.c_str(), l.size() + 1);
     }
@@ -116,7 +121,9 @@ public:
     void sleep_ms(int) override {}
 };
 
-struct CpuFigures { double flip_ms, read_ms; };
+struct CpuFigures {
+    double flip_ms, read_ms;
+};
 
 CpuFigures MeasureCpu(const std::string& path, Geometry g, int flips) {
     pc_set_display(nullptr);
@@ -195,7 +202,10 @@ double TerminalCpu(const std::string& path, Geometry g, int flips, int typed) {
     return pty.child_cpu_seconds();
 }
 
-struct TermFigures { double flip_bytes; size_t first_picture; };
+struct TermFigures {
+    double flip_bytes;
+    size_t first_picture;
+};
 
 // Bytes of each flip, one key at a time, each flip's output drained before the next key.
 TermFigures TerminalBytes(const std::string& path, Geometry g, int flips) {
@@ -222,7 +232,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("qz_page_flip_bench_" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("qz_page_flip_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
 
     const Geometry geometries[] = {{25, 80}, {43, 132}};
@@ -245,18 +256,24 @@ int main(int argc, char** argv) {
             term_ms.push_back((all - none) / flips * 1e3);
         }
         const double flip = Median(flip_ms), read = Median(read_ms), term = Median(term_ms);
-        std::printf("%dx%d: %.4f ms CPU per page flip (goal < 1 ms); %.1f times the page read alone (%.4f ms)\n",
-                    g.cols, g.rows, flip, flip / read, read);
-        std::printf("%dx%d: on the terminal display %.4f ms CPU per page flip (goal < 0.05 ms); %.1f times the "
-                    "flip alone\n",
-                    g.cols, g.rows, term, term / flip);
+        std::printf(
+            "%dx%d: %.4f ms CPU per page flip (goal < 1 ms); %.1f times the page read alone (%.4f "
+            "ms)\n",
+            g.cols, g.rows, flip, flip / read, read);
+        std::printf(
+            "%dx%d: on the terminal display %.4f ms CPU per page flip (goal < 0.05 ms); %.1f times "
+            "the "
+            "flip alone\n",
+            g.cols, g.rows, term, term / flip);
         const int term_flips = flips < 20 ? flips : 20;
         const double changed = ChangedCellsPerFlip(path, g, term_flips);
         TermFigures t = TerminalBytes(path, g, term_flips);
-        std::printf("%dx%d: %.0f bytes to the terminal per flip for %.0f changed cells (%.2f bytes a cell); "
-                    "first picture %zu bytes, a flip %.2f of it\n",
-                    g.cols, g.rows, t.flip_bytes, changed, changed > 0 ? t.flip_bytes / changed : 0.0,
-                    t.first_picture, t.first_picture ? t.flip_bytes / double(t.first_picture) : 0.0);
+        std::printf(
+            "%dx%d: %.0f bytes to the terminal per flip for %.0f changed cells (%.2f bytes a "
+            "cell); "
+            "first picture %zu bytes, a flip %.2f of it\n",
+            g.cols, g.rows, t.flip_bytes, changed, changed > 0 ? t.flip_bytes / changed : 0.0,
+            t.first_picture, t.first_picture ? t.flip_bytes / double(t.first_picture) : 0.0);
         std::fflush(stdout);
     }
     fs::remove_all(dir);

@@ -86,22 +86,30 @@ void dos_fdiscard(FILE* f);
 // bytes had been read one by one.
 size_t dos_fpeek(FILE* f, const char** bytes);
 void dos_ftake(FILE* f, size_t n);
-int dos_remove(const char* dos_path);                 // 0 or -1 with errno
+int dos_remove(const char* dos_path);  // 0 or -1 with errno
 // 0 or -1 with errno. An existing destination file is replaced in one step (the host's
 // rename), so a finished copy can take the place of an old one without a gap.
 int dos_rename(const char* from, const char* to);
 // dos_rename for a large file replaced by a new one: the same single step, but the storage
 // of the file replaced is released after the call returns, not within it.
 int dos_replace(const char* from, const char* to);
-int dos_mkdir(const char* dos_path);                  // 0 or -1 with errno
+int dos_mkdir(const char* dos_path);  // 0 or -1 with errno
 bool dos_exists(const char* dos_path);
 
 // DOS handles (open/read/write/close/lseek), for code that works at that level. Handles
 // move raw bytes (dos_o_text is accepted and ignored); of the devices only NUL opens here.
-enum : int { dos_o_rdonly = 0, dos_o_wronly = 1, dos_o_rdwr = 2, dos_o_creat = 0x100,
-             dos_o_trunc = 0x200, dos_o_excl = 0x400, dos_o_append = 0x800,
-             dos_o_binary = 0x8000, dos_o_text = 0x4000 };
-int dos_open(const char* dos_path, int flags);        // handle >= 0, or -1 with errno
+enum : int {
+    dos_o_rdonly = 0,
+    dos_o_wronly = 1,
+    dos_o_rdwr = 2,
+    dos_o_creat = 0x100,
+    dos_o_trunc = 0x200,
+    dos_o_excl = 0x400,
+    dos_o_append = 0x800,
+    dos_o_binary = 0x8000,
+    dos_o_text = 0x4000
+};
+int dos_open(const char* dos_path, int flags);  // handle >= 0, or -1 with errno
 long dos_read(int handle, void* buf, unsigned long n);
 long dos_write(int handle, const void* buf, unsigned long n);
 long dos_lseek(int handle, long offset, int whence);
@@ -128,17 +136,23 @@ char* dos_mktemp(char* tmpl);
 // ---------------------------------------------------------------------------------------
 // find first / find next
 
-enum : uint8_t { dos_a_normal = 0x00, dos_a_rdonly = 0x01, dos_a_hidden = 0x02,
-                 dos_a_system = 0x04, dos_a_label = 0x08, dos_a_subdir = 0x10,
-                 dos_a_arch = 0x20 };
+enum : uint8_t {
+    dos_a_normal = 0x00,
+    dos_a_rdonly = 0x01,
+    dos_a_hidden = 0x02,
+    dos_a_system = 0x04,
+    dos_a_label = 0x08,
+    dos_a_subdir = 0x10,
+    dos_a_arch = 0x20
+};
 
 struct dos_ffblk {
-    char name[13];        // 8.3 name as DOS reports it, upper case ("REPORT01.ODT"); for
-                          // a volume label the label in 8.3 form ("ARCHIVE1.997")
+    char name[13];  // 8.3 name as DOS reports it, upper case ("REPORT01.ODT"); for
+                    // a volume label the label in 8.3 form ("ARCHIVE1.997")
     uint8_t attrib;
     uint16_t time, date;  // DOS packed time and date
     uint32_t size;
-    int handle = -1;      // the search in progress; private to the DOS layer
+    int handle = -1;  // the search in progress; private to the DOS layer
 };
 
 // Searches a DOS pattern ("D:\QZ\*.*", "C:*.*", "ABCD????.TXT") with DOS wildcard rules.

@@ -17,9 +17,16 @@ void fill(uint64_t avail, uint64_t total, dos_dfree* df) {
     total = total > max_bytes ? max_bytes : total;
     if (total < avail) total = avail;
     unsigned spc, bps;
-    if (avail % 4096 == 0) { spc = 8; bps = 512; }
-    else if (avail % 512 == 0) { spc = 1; bps = 512; }
-    else { spc = 1; bps = 1; }
+    if (avail % 4096 == 0) {
+        spc = 8;
+        bps = 512;
+    } else if (avail % 512 == 0) {
+        spc = 1;
+        bps = 512;
+    } else {
+        spc = 1;
+        bps = 1;
+    }
     uint64_t unit = uint64_t(spc) * bps;
     df->avail_clusters = unsigned(avail / unit);
     df->total_clusters = unsigned(total / unit);

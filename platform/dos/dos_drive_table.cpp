@@ -11,12 +11,12 @@
 // archive tree with its table can be moved as a whole.
 #include "dos/dos_state.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 dos_state dos_st;
 
@@ -37,7 +37,8 @@ std::string dos_upper(std::string s) {
 }
 
 bool dos_is_mapped_device(const std::string& upper_name) {
-    static const char* const names[] = {"LPT1", "LPT2", "LPT3", "PRN", "COM1", "COM2", "COM3", "COM4", "AUX"};
+    static const char* const names[] = {"LPT1", "LPT2", "LPT3", "PRN", "COM1",
+                                        "COM2", "COM3", "COM4", "AUX"};
     for (const char* d : names)
         if (upper_name == d) return true;
     return false;
@@ -114,7 +115,8 @@ bool parse_label(const std::string& v, std::string& label, std::string& why) {
     size_t dot = s.find('.');
     if (dot != std::string::npos) {
         std::string name = s.substr(0, dot), ext = s.substr(dot + 1);
-        if (name.empty() || name.size() > 8 || ext.size() > 3 || ext.find('.') != std::string::npos) {
+        if (name.empty() || name.size() > 8 || ext.size() > 3 ||
+            ext.find('.') != std::string::npos) {
             why = "label \"" + v + "\" is not a label of 11 characters or its 8.3 form";
             return false;
         }
@@ -161,7 +163,8 @@ void start_in_host_cwd() {
     size_t start = 0;
     while (start <= rel.size()) {
         size_t end = rel.find('/', start);
-        std::string part = rel.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string part =
+            rel.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!dos_valid_83(part)) return;  // no DOS name for where we are: stay at the root
         cwd += (cwd.empty() ? "" : "\\") + dos_upper(part);
         start = end == std::string::npos ? rel.size() + 1 : end + 1;
@@ -262,8 +265,8 @@ int dos_init(const char* table_path) {
                 } else if (key == "NOTREADY" && !has_value) {
                     d.notready = true;
                 } else {
-                    return fail(line_no, "unknown drive setting \"" + t +
-                                             "\" (label=, free= or notready)");
+                    return fail(line_no,
+                                "unknown drive setting \"" + t + "\" (label=, free= or notready)");
                 }
             }
             any_drive = true;
@@ -271,11 +274,14 @@ int dos_init(const char* table_path) {
         }
 
         if (dos_is_mapped_device(head)) {
-            if (st.devices.count(head)) return fail(line_no, "device " + head + " is already mapped");
+            if (st.devices.count(head))
+                return fail(line_no, "device " + head + " is already mapped");
             // The target is the rest of the line: a command keeps its blanks as written.
-            size_t at = line.find_first_not_of(" \t", line.find_first_not_of(" \t") + tok[0].size());
+            size_t at =
+                line.find_first_not_of(" \t", line.find_first_not_of(" \t") + tok[0].size());
             std::string rest = at == std::string::npos ? "" : line.substr(at);
-            while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ' || rest.back() == '\t'))
+            while (!rest.empty() &&
+                   (rest.back() == '\r' || rest.back() == ' ' || rest.back() == '\t'))
                 rest.pop_back();
             dos_device dev;
             dev.origin = origin;
@@ -284,18 +290,21 @@ int dos_init(const char* table_path) {
                 dev.target = rest.substr(1);
                 size_t b = dev.target.find_first_not_of(" \t");
                 dev.target = b == std::string::npos ? "" : dev.target.substr(b);
-                if (dev.target.empty()) return fail(line_no, "device " + head + ": empty command after \"|\"");
+                if (dev.target.empty())
+                    return fail(line_no, "device " + head + ": empty command after \"|\"");
             } else {
                 if (tok.size() != 2)
-                    return fail(line_no, "device " + head + " needs one host file or device, or |command");
+                    return fail(line_no,
+                                "device " + head + " needs one host file or device, or |command");
                 dev.target = absolute_from(base, tok[1]);
             }
             st.devices[head] = dev;
             continue;
         }
 
-        return fail(line_no, "\"" + tok[0] + "\" is neither a drive (C:), a device (LPT1-3, PRN, "
-                                             "COM1-4, AUX) nor current=<letter>");
+        return fail(line_no, "\"" + tok[0] +
+                                 "\" is neither a drive (C:), a device (LPT1-3, PRN, "
+                                 "COM1-4, AUX) nor current=<letter>");
     }
     if (!any_drive) {
         // A table of devices only still has C: as the host's current directory.
@@ -308,7 +317,10 @@ int dos_init(const char* table_path) {
     }
     if (!current_given && !st.drives[2].present) {
         for (int i = 0; i < 26; ++i)
-            if (st.drives[i].present) { st.current = i; break; }
+            if (st.drives[i].present) {
+                st.current = i;
+                break;
+            }
     }
     // The critical-error handler is an interrupt vector, not part of the table: reading
     // the table again keeps it.
@@ -333,9 +345,10 @@ bool dos_drive_ready(int drive, struct stat* root) {
             if (root) *root = st;
             return true;
         }
-        dos_set_error(std::string("drive ") + char('A' + drive) + ": not ready (" +
-                      (d.notready ? "marked notready" : "host directory " + d.host_root + " is missing") +
-                      ", " + d.origin + ")");
+        dos_set_error(
+            std::string("drive ") + char('A' + drive) + ": not ready (" +
+            (d.notready ? "marked notready" : "host directory " + d.host_root + " is missing") +
+            ", " + d.origin + ")");
         // DOS asks the handler once for each failing call; a "retry" asks again after
         // looking at the drive once more, but never for ever.
         if (!dos_st.harderr || dos_st.raised_in_call) break;

@@ -2,12 +2,12 @@
 // I/O and unique temporary names.
 #include "dos/dos_state.h"
 
-#include <cerrno>
-#include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 
 int dos_remove(const char* dos_path) {
     dos_call call;

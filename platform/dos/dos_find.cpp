@@ -6,13 +6,13 @@
 // out in name order, so a listing does not depend on the host directory's order.
 #include "dos/dos_state.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
 #include <set>
-#include <sys/stat.h>
 
 namespace {
 
@@ -88,7 +88,8 @@ bool dos_wild_match(const char* pattern, const char* name) {
     size_t dot = n.find('.');
     if (dot == std::string::npos) {
         if (n.empty() || n.size() > 8) return false;
-    } else if (dot == 0 || dot > 8 || n.size() - dot - 1 > 3 || n.find('.', dot + 1) != std::string::npos) {
+    } else if (dot == 0 || dot > 8 || n.size() - dot - 1 > 3 ||
+               n.find('.', dot + 1) != std::string::npos) {
         return false;
     }
     char p[11], m[11];

@@ -3,14 +3,14 @@
 // handle's close, and with the end of the program that holds it, however it ends.
 #include "dos/dos_state.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace {
 
 int set_lock(int handle, short type, long offset, long length, bool wait) {
-    struct flock fl{};
+    struct flock fl {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = offset;
@@ -33,7 +33,9 @@ int dos_lock(int handle, long offset, long length, bool wait) {
     return set_lock(handle, F_WRLCK, offset, length, wait);
 }
 
-int dos_unlock(int handle, long offset, long length) { return set_lock(handle, F_UNLCK, offset, length, false); }
+int dos_unlock(int handle, long offset, long length) {
+    return set_lock(handle, F_UNLCK, offset, length, false);
+}
 
 int dos_commit(int handle) {
     int r;

@@ -5,11 +5,11 @@
 // names found in (or created in) the directory above them.
 #include "dos/dos_state.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
-#include <sys/stat.h>
 
 std::string dos_normalise_component(const std::string& c) {
     if (c == "." || c == "..") return c;
@@ -76,7 +76,8 @@ bool dos_parse_path(const char* dos_path, dos_parsed_path& out) {
     for (const std::string& raw : split_backslash(s)) {
         for (unsigned char c : raw) {
             if (bad_name_char(c)) {
-                dos_set_error(std::string("\"") + dos_path + "\": a DOS name cannot hold this character");
+                dos_set_error(std::string("\"") + dos_path +
+                              "\": a DOS name cannot hold this character");
                 errno = EINVAL;
                 return false;
             }
@@ -168,8 +169,8 @@ std::string dos_resolve(const dos_parsed_path& p, bool last_may_be_new, bool* is
                 if (is_dir) *is_dir = false;
                 return host + "/" + dos_upper(part);
             }
-            dos_set_error(std::string(last ? "file" : "path") + " not found: " + char('A' + p.drive) +
-                          ":\\" + joined(p.parts, i + 1));
+            dos_set_error(std::string(last ? "file" : "path") +
+                          " not found: " + char('A' + p.drive) + ":\\" + joined(p.parts, i + 1));
             errno = ENOENT;
             return "";
         }
@@ -187,15 +188,17 @@ std::string dos_resolve(const dos_parsed_path& p, bool last_may_be_new, bool* is
 // Resolves a DOS path for the public calls. When a name fails to resolve but is a host
 // absolute path that exists, the caller most likely passed a host path where a DOS name
 // belongs: say so plainly instead of "file not found".
-std::string dos_resolve_text(const char* dos_path, bool last_may_be_new, dos_parsed_path* parsed, bool* is_dir) {
+std::string dos_resolve_text(const char* dos_path, bool last_may_be_new, dos_parsed_path* parsed,
+                             bool* is_dir) {
     dos_parsed_path p;
     if (!dos_parse_path(dos_path, p)) return "";
     std::string host = dos_resolve(p, last_may_be_new, is_dir);
     if (host.empty() && (errno == ENOENT || errno == ENOTDIR) && dos_path[0] == '/') {
         struct stat st;
         if (stat(dos_path, &st) == 0) {
-            dos_set_error(std::string("\"") + dos_path +
-                          "\" is a host path; only DOS names on the drive table's drives are allowed");
+            dos_set_error(
+                std::string("\"") + dos_path +
+                "\" is a host path; only DOS names on the drive table's drives are allowed");
             errno = EACCES;
         }
     }
@@ -250,8 +253,10 @@ std::string dos_device_name(const char* dos_path) {
     if (!dos_path) return "";
     std::string s(dos_path);
     size_t cut = s.find_last_of("\\/");
-    if (cut != std::string::npos) s = s.substr(cut + 1);
-    else if (s.size() >= 2 && s[1] == ':') s = s.substr(2);
+    if (cut != std::string::npos)
+        s = s.substr(cut + 1);
+    else if (s.size() >= 2 && s[1] == ':')
+        s = s.substr(2);
     if (!s.empty() && s.back() == ':') s.pop_back();
     s = dos_upper(dos_normalise_component(s));
     s = s.substr(0, s.find('.'));

@@ -11,20 +11,20 @@
 #include <vector>
 
 struct dos_drive {
-    bool present = false;      // named in the drive table
-    std::string host_root;     // absolute host directory of the drive's root
-    std::string label;         // volume label as stored: up to 11 characters, upper case
-    bool has_free = false;     // free= given: report that instead of the host's figure
+    bool present = false;   // named in the drive table
+    std::string host_root;  // absolute host directory of the drive's root
+    std::string label;      // volume label as stored: up to 11 characters, upper case
+    bool has_free = false;  // free= given: report that instead of the host's figure
     uint64_t free_bytes = 0;
-    bool notready = false;     // marked notready in the table
-    std::string cwd;           // current directory, DOS form without leading "\" ("QZ\FRM")
-    std::string origin;        // "<table file> line <n>", for messages about the drive
+    bool notready = false;  // marked notready in the table
+    std::string cwd;        // current directory, DOS form without leading "\" ("QZ\FRM")
+    std::string origin;     // "<table file> line <n>", for messages about the drive
 };
 
 // A printer or serial device mapped to a host file, device or command.
 struct dos_device {
-    std::string target;        // host path, or the command for a pipe
-    bool pipe = false;         // "|command": output goes to the command's standard input
+    std::string target;  // host path, or the command for a pipe
+    bool pipe = false;   // "|command": output goes to the command's standard input
     std::string origin;
 };
 
@@ -37,15 +37,15 @@ struct dos_search {
 struct dos_state {
     dos_drive drives[26];
     std::map<std::string, dos_device> devices;  // key: upper-case name ("LPT1", "PRN")
-    int current = 2;                             // current drive, 0 = A
-    std::string table_file;                      // the drive table read, or "" for the default
+    int current = 2;                            // current drive, 0 = A
+    std::string table_file;                     // the drive table read, or "" for the default
     std::string last_error;
     dos_harderr_fn harderr = nullptr;
     std::map<int, dos_search> searches;
     int next_search = 1;
-    int pending_scan = -1;                       // console: scan code kept for the next read
-    int call_depth = 0;                          // nesting of DOS calls in progress
-    bool raised_in_call = false;                 // critical error already raised in this call
+    int pending_scan = -1;        // console: scan code kept for the next read
+    int call_depth = 0;           // nesting of DOS calls in progress
+    bool raised_in_call = false;  // critical error already raised in this call
 };
 
 extern dos_state dos_st;
@@ -59,7 +59,9 @@ void dos_set_host_error(const std::string& what);
 // Marks one DOS call: the critical error is raised at most once between the outermost
 // constructor and destructor, however often the call touches the failing drive.
 struct dos_call {
-    dos_call() { if (dos_st.call_depth++ == 0) dos_st.raised_in_call = false; }
+    dos_call() {
+        if (dos_st.call_depth++ == 0) dos_st.raised_in_call = false;
+    }
     ~dos_call() { --dos_st.call_depth; }
     dos_call(const dos_call&) = delete;
     dos_call& operator=(const dos_call&) = delete;
@@ -84,7 +86,8 @@ bool dos_parse_path(const char* dos_path, dos_parsed_path& out);
 // The host directory entry in dir whose name matches name without regard to case (the
 // exact spelling first). Empty when there is none. *is_dir, when given, tells whether the
 // entry is a directory (as dos_host_is_dir would).
-std::string dos_match_entry(const std::string& host_dir, const std::string& name, bool* is_dir = nullptr);
+std::string dos_match_entry(const std::string& host_dir, const std::string& name,
+                            bool* is_dir = nullptr);
 
 // Resolves a parsed path to a host path. The last component may be missing on the host
 // (then it is kept as given) when last_may_be_new; every other one must exist as a

@@ -20,15 +20,15 @@
 // them; NUL is the host's null device and CON the console.
 #include "dos/dos_state.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <unordered_map>
 
 namespace {
@@ -36,11 +36,11 @@ namespace {
 // A printer command that ends early must make the write fail, not end the program with
 // SIGPIPE.
 struct sigpipe_ignored {
-    struct sigaction old{};
+    struct sigaction old {};
     bool active;
     explicit sigpipe_ignored(bool on) : active(on) {
         if (!active) return;
-        struct sigaction ign{};
+        struct sigaction ign {};
         ign.sa_handler = SIG_IGN;
         sigemptyset(&ign.sa_mask);
         sigaction(SIGPIPE, &ign, &old);
@@ -61,23 +61,23 @@ int wait_child(pid_t child) {
 
 // What a pending file needs until it is closed.
 struct pending_file {
-    int fd = -1;                 // the file (raw writes through it)
-    std::string hidden;          // host name of the hidden file, when O_TMPFILE was refused
-    dos_pending_namer namer;     // chooses the DOS name at the close
-    bool discarded = false;      // given up: the close leaves nothing
+    int fd = -1;              // the file (raw writes through it)
+    std::string hidden;       // host name of the hidden file, when O_TMPFILE was refused
+    dos_pending_namer namer;  // chooses the DOS name at the close
+    bool discarded = false;   // given up: the close leaves nothing
 };
 
 constexpr size_t kWriteBuffer = 64 * 1024;
 
 struct cookie {
     FILE* raw = nullptr;
-    bool text = false;   // translate line ends and stop at byte 26
-    bool pipe = false;   // raw feeds a printer command: closing waits for it
+    bool text = false;  // translate line ends and stop at byte 26
+    bool pipe = false;  // raw feeds a printer command: closing waits for it
     bool at_eof_mark = false;
-    pid_t child = -1;    // the printer command
-    std::unique_ptr<char[]> buffer;        // raw's buffer, for a stream only written
+    pid_t child = -1;                // the printer command
+    std::unique_ptr<char[]> buffer;  // raw's buffer, for a stream only written
     std::unique_ptr<pending_file> pending;
-    FILE* self = nullptr;                  // the stream over this cookie (pending ones)
+    FILE* self = nullptr;  // the stream over this cookie (pending ones)
 };
 
 // The cookie of each open pending stream, so that dos_fdiscard can find it.
@@ -102,8 +102,10 @@ ssize_t cookie_read(void* c, char* buf, size_t size) {
             }
             if (ch == '\r') {
                 int next = getc(k->raw);
-                if (next == '\n') ch = '\n';
-                else if (next != EOF) ungetc(next, k->raw);
+                if (next == '\n')
+                    ch = '\n';
+                else if (next != EOF)
+                    ungetc(next, k->raw);
             }
         }
         buf[n++] = char(ch);
@@ -125,9 +127,9 @@ ssize_t cookie_write(void* c, const char* buf, size_t size) {
     // short count (the bytes of buf whose translation has reached raw) tells the stream
     // above that the write failed (its error flag is set).
     char stage[16 * 1024];
-    size_t fill = 0;     // bytes in stage
-    size_t passed = 0;   // bytes of buf whose translation is in raw
-    size_t done = 0;     // bytes of buf whose translation is in raw or in stage
+    size_t fill = 0;    // bytes in stage
+    size_t passed = 0;  // bytes of buf whose translation is in raw
+    size_t done = 0;    // bytes of buf whose translation is in raw or in stage
     while (done < size) {
         const char* lf = static_cast<const char*>(memchr(buf + done, '\n', size - done));
         size_t run = lf ? size_t(lf - (buf + done)) : size - done;
@@ -187,8 +189,9 @@ int name_pending(pending_file& pf) {
         dos_call call;
         std::string host = dos_resolve_text(dos_name.c_str(), true, nullptr);
         if (host.empty()) return -1;
-        int rc = pf.hidden.empty() ? linkat(AT_FDCWD, fd_path, AT_FDCWD, host.c_str(), AT_SYMLINK_FOLLOW)
-                                   : link(pf.hidden.c_str(), host.c_str());
+        int rc = pf.hidden.empty()
+                     ? linkat(AT_FDCWD, fd_path, AT_FDCWD, host.c_str(), AT_SYMLINK_FOLLOW)
+                     : link(pf.hidden.c_str(), host.c_str());
         if (rc == 0) return 0;
         if (errno != EEXIST) {
             dos_set_host_error(dos_name);
@@ -205,7 +208,8 @@ int cookie_close(void* c) {
         sigpipe_ignored guard(true);
         int closed = fclose(k->raw);
         int status = wait_child(k->child);
-        rc = (closed != 0 || status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ? -1 : 0;
+        rc = (closed != 0 || status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ? -1
+                                                                                             : 0;
         if (rc != 0) errno = EIO;
     } else if (k->pending) {
         pending_streams.erase(k->self);
@@ -231,7 +235,7 @@ int cookie_close(void* c) {
 }
 
 struct open_mode {
-    char access = 0;     // 'r', 'w' or 'a'
+    char access = 0;  // 'r', 'w' or 'a'
     bool plus = false, binary = false, excl = false;
 };
 
@@ -277,7 +281,10 @@ FILE* wrap(FILE* raw, bool text, bool pipe, const open_mode& m, pid_t child = -1
     if (m.plus) cm += '+';
     FILE* f = fopencookie(k, cm.c_str(), io);
     if (!f) {
-        if (pipe) end_command(raw, child); else fclose(raw);
+        if (pipe)
+            end_command(raw, child);
+        else
+            fclose(raw);
         if (k->pending && !k->pending->hidden.empty()) unlink(k->pending->hidden.c_str());
         delete k;
         return nullptr;
@@ -316,7 +323,8 @@ FILE* start_command(const std::string& command, pid_t& child) {
     child = fork();
     if (child == 0) {
         int err = 0;
-        if (dup2(data[0], 0) < 0) err = errno;
+        if (dup2(data[0], 0) < 0)
+            err = errno;
         else {
             execvp(av[0], av.data());
             err = errno;
@@ -361,10 +369,14 @@ FILE* open_device(const std::string& name, const open_mode& m) {
     }
     std::string key = name;
     if (!dos_st.devices.count(key)) {
-        if (key == "PRN") key = "LPT1";
-        else if (key == "LPT1") key = "PRN";
-        else if (key == "AUX") key = "COM1";
-        else if (key == "COM1") key = "AUX";
+        if (key == "PRN")
+            key = "LPT1";
+        else if (key == "LPT1")
+            key = "PRN";
+        else if (key == "AUX")
+            key = "COM1";
+        else if (key == "COM1")
+            key = "AUX";
     }
     auto it = dos_st.devices.find(key);
     if (it == dos_st.devices.end()) {
@@ -395,7 +407,8 @@ FILE* open_device(const std::string& name, const open_mode& m) {
         dos_set_host_error(name + ": cannot open " + dev.target + " (" + dev.origin + ")");
         return nullptr;
     }
-    if (dos_lock(fileno(raw), 0, 0, true) != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) {
+    if (dos_lock(fileno(raw), 0, 0, true) != 0 && errno != ENOLCK && errno != EOPNOTSUPP &&
+        errno != EINVAL) {
         // A device that takes no lock (a character device) prints without one.
         int e = errno;
         fclose(raw);
@@ -447,7 +460,8 @@ FILE* dos_fopen_pending(const char* dos_dir, const char* mode, dos_pending_namer
     dos_call call;
     open_mode m;
     if (!parse_mode(mode, m) || m.access != 'w' || m.plus || m.excl) {
-        dos_set_error(std::string("invalid mode \"") + (mode ? mode : "") + "\" for a pending file");
+        dos_set_error(std::string("invalid mode \"") + (mode ? mode : "") +
+                      "\" for a pending file");
         errno = EINVAL;
         return nullptr;
     }

@@ -15,14 +15,14 @@
 
 #include "pc/pc.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 std::vector<std::string> dos_split_words(const std::string& line) {
     std::vector<std::string> words;
@@ -33,8 +33,10 @@ std::vector<std::string> dos_split_words(const std::string& line) {
         std::string w;
         bool quoted = false;
         while (i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t'))) {
-            if (line[i] == '"') quoted = !quoted;
-            else w += line[i];
+            if (line[i] == '"')
+                quoted = !quoted;
+            else
+                w += line[i];
             ++i;
         }
         words.push_back(w);
@@ -49,7 +51,9 @@ bool is_regular(const std::string& p) {
     return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool is_host_executable(const std::string& p) { return is_regular(p) && access(p.c_str(), X_OK) == 0; }
+bool is_host_executable(const std::string& p) {
+    return is_regular(p) && access(p.c_str(), X_OK) == 0;
+}
 
 std::string base_name(const std::string& w) {
     size_t cut = w.find_last_of("\\/:");
@@ -80,8 +84,10 @@ std::string find_program(const std::string& word) {
     bool has_dir = word.find_first_of("\\/:") != std::string::npos;
     std::string ext = extension_of(base_name(word));
     std::vector<std::string> candidates;
-    if (!ext.empty()) candidates.push_back(word);
-    else candidates = {word + ".COM", word + ".EXE", word + ".BAT", word};
+    if (!ext.empty())
+        candidates.push_back(word);
+    else
+        candidates = {word + ".COM", word + ".EXE", word + ".BAT", word};
 
     for (const std::string& c : candidates) {
         std::string host = dos_resolve_text(c.c_str(), false, nullptr);
@@ -97,7 +103,8 @@ std::string find_program(const std::string& word) {
     size_t start = 0;
     while (start <= list.size()) {
         size_t end = list.find(':', start);
-        std::string dir = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string dir =
+            list.substr(start, end == std::string::npos ? std::string::npos : end - start);
         start = end == std::string::npos ? list.size() + 1 : end + 1;
         if (dir.empty() || dir[0] != '/') continue;
         for (const std::string& c : candidates) {
@@ -121,7 +128,8 @@ int run(const std::vector<std::string>& argv, const std::string& dir) {
         return -1;
     }
     // Like system(): the interrupt keys belong to the command while it runs.
-    struct sigaction ign{}, old_int{}, old_quit{};
+    struct sigaction ign {
+    }, old_int{}, old_quit{};
     ign.sa_handler = SIG_IGN;
     sigemptyset(&ign.sa_mask);
     sigaction(SIGINT, &ign, &old_int);
@@ -136,7 +144,8 @@ int run(const std::vector<std::string>& argv, const std::string& dir) {
         signal(SIGINT, SIG_DFL);
         signal(SIGQUIT, SIG_DFL);
         int err = 0;
-        if (chdir(dir.c_str()) != 0) err = errno;
+        if (chdir(dir.c_str()) != 0)
+            err = errno;
         else {
             execv(av[0], av.data());
             err = errno;
@@ -181,7 +190,8 @@ int swap_system(const char* swap_dir, const char* command) {
         dos_set_error("swap_system: no command");
         return -1;
     }
-    std::string swap_host = dos_resolve_text(swap_dir && *swap_dir ? swap_dir : ".", false, nullptr);
+    std::string swap_host =
+        dos_resolve_text(swap_dir && *swap_dir ? swap_dir : ".", false, nullptr);
     if (swap_host.empty() || !dos_host_is_dir(swap_host)) {
         dos_set_error(std::string("swap_system: swap directory \"") + (swap_dir ? swap_dir : "") +
                       "\" does not exist");

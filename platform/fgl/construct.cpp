@@ -28,13 +28,14 @@ struct query_field {
 int scr_construct(char* var, std::size_t width, const std::vector<construct_column>& columns) {
     scr_begin();
     win_record& w = *win_current_record();
-    if (!w.form) return scr_fail(scr_err_no_field, "CONSTRUCT in window " + w.name + ", which has no form");
+    if (!w.form)
+        return scr_fail(scr_err_no_field, "CONSTRUCT in window " + w.name + ", which has no form");
     std::vector<query_field> fields;
     for (const construct_column& c : columns) {
         int i = w.form->index_of(c.field ? c.field : "");
         if (i < 0 || !c.column || !*c.column)
-            return scr_fail(scr_err_no_field, std::string("the form ") + w.form->path + " has no field " +
-                                                  (c.field ? c.field : ""));
+            return scr_fail(scr_err_no_field, std::string("the form ") + w.form->path +
+                                                  " has no field " + (c.field ? c.field : ""));
         query_field q{&c, i, {}};
         q.edit.max_len = max_query_text;
         fields.push_back(q);
@@ -68,7 +69,8 @@ int scr_construct(char* var, std::size_t width, const std::vector<construct_colu
             bool bad = false;
             for (size_t i = 0; i < fields.size() && !bad; ++i) {
                 const form_field& fi = w.form->fields[size_t(fields[i].index)];
-                construct_condition c = construct_field_condition(fields[i].column->column, fi.type, fields[i].edit.text);
+                construct_condition c = construct_field_condition(fields[i].column->column, fi.type,
+                                                                  fields[i].edit.text);
                 if (!c.ok) {
                     scr_error_line(c.error);
                     cur = i;
@@ -81,8 +83,9 @@ int scr_construct(char* var, std::size_t width, const std::vector<construct_colu
             if (bad) continue;
             if (where.empty()) where = " 1=1";
             if (where.size() > width) {
-                scr_error_line("The query is " + std::to_string(where.size()) + " characters long; at most " +
-                               std::to_string(width) + " fit. Enter fewer criteria.");
+                scr_error_line("The query is " + std::to_string(where.size()) +
+                               " characters long; at most " + std::to_string(width) +
+                               " fit. Enter fewer criteria.");
                 continue;
             }
             fgl_char_assign(var, width, where);

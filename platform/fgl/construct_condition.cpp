@@ -127,7 +127,8 @@ std::string number_literal(std::string_view text, const form_type& t, std::strin
         } else if (c == '.' && !point && t.kind == form_kind::decimal) {
             point = true;
         } else {
-            why = t.kind == form_kind::decimal ? "Enter a number, such as 1234.50." : "Enter a whole number.";
+            why = t.kind == form_kind::decimal ? "Enter a number, such as 1234.50."
+                                               : "Enter a whole number.";
             return {};
         }
     }
@@ -140,8 +141,8 @@ std::string number_literal(std::string_view text, const form_type& t, std::strin
     while (!frac.empty() && frac.back() == '0') frac.pop_back();
     if (t.kind == form_kind::decimal) {
         if (int(whole.size()) > t.precision - t.scale || int(frac.size()) > t.scale) {
-            why = "The number does not fit the column, DECIMAL(" + std::to_string(t.precision) + "," +
-                  std::to_string(t.scale) + ").";
+            why = "The number does not fit the column, DECIMAL(" + std::to_string(t.precision) +
+                  "," + std::to_string(t.scale) + ").";
             return {};
         }
     } else {
@@ -175,14 +176,15 @@ std::string date_literal(std::string_view text, std::string& why) {
 // A value of the column's type as a literal.
 std::string literal(std::string_view v, const form_type& t, std::string& why) {
     switch (t.kind) {
-        case form_kind::character: return quote(v);
-        case form_kind::date: return date_literal(v, why);
-        default: return number_literal(v, t, why);
+    case form_kind::character: return quote(v);
+    case form_kind::date: return date_literal(v, why);
+    default: return number_literal(v, t, why);
     }
 }
 
 // One alternative of a field's text.
-std::string alternative(std::string_view column, const form_type& t, const qtext& a, std::string& why) {
+std::string alternative(std::string_view column, const form_type& t, const qtext& a,
+                        std::string& why) {
     std::string col(column);
     if (a.size() == 1 && is(a[0], '=')) return col + " is null";
     static const char* const ops[] = {">=", "<=", "<>", "!=", "==", ">", "<", "="};
@@ -213,7 +215,8 @@ std::string alternative(std::string_view column, const form_type& t, const qtext
         if (h.empty()) return {};
         return col + " between " + l + " and " + h;
     }
-    if (t.kind == form_kind::character && has_wildcard(a)) return col + " matches " + quote(pattern(a));
+    if (t.kind == form_kind::character && has_wildcard(a))
+        return col + " matches " + quote(pattern(a));
     std::string lit = literal(plain(a), t, why);
     if (lit.empty()) return {};
     return col + " = " + lit;

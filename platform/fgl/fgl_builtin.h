@@ -14,7 +14,7 @@
 void rt_start(int argc, char** argv);
 
 struct rt_args_t {
-  std::vector<std::string> args;  // args[0] is the program name
+    std::vector<std::string> args;  // args[0] is the program name
 };
 extern rt_args_t rt_args;
 

@@ -27,34 +27,34 @@ void fgl_substr_assign(char* buf, std::size_t width, int i, int j, std::string_v
 
 template <std::size_t N>
 struct fgl_char {
-  char text[N + 1] = {};  // all NUL: a new variable is NULL
+    char text[N + 1] = {};  // all NUL: a new variable is NULL
 
-  static constexpr std::size_t width = N;
+    static constexpr std::size_t width = N;
 
-  fgl_char() = default;
-  fgl_char(std::string_view v) { fgl_char_assign(text, N, v); }
-  fgl_char(const char* v) { fgl_char_assign(text, N, v ? v : ""); }
-  fgl_char& operator=(std::string_view v) {
-    fgl_char_assign(text, N, v);
-    return *this;
-  }
-  fgl_char& operator=(const char* v) { return *this = std::string_view(v ? v : ""); }
-  fgl_char& operator=(const fgl_text& v) { return *this = std::string_view(v.s); }
-  template <std::size_t M>
-  fgl_char& operator=(const fgl_char<M>& v) {
-    return *this = std::string_view(v.text);
-  }
+    fgl_char() = default;
+    fgl_char(std::string_view v) { fgl_char_assign(text, N, v); }
+    fgl_char(const char* v) { fgl_char_assign(text, N, v ? v : ""); }
+    fgl_char& operator=(std::string_view v) {
+        fgl_char_assign(text, N, v);
+        return *this;
+    }
+    fgl_char& operator=(const char* v) { return *this = std::string_view(v ? v : ""); }
+    fgl_char& operator=(const fgl_text& v) { return *this = std::string_view(v.s); }
+    template <std::size_t M>
+    fgl_char& operator=(const fgl_char<M>& v) {
+        return *this = std::string_view(v.text);
+    }
 
-  operator fgl_text() const { return fgl_text(std::string_view(text)); }
+    operator fgl_text() const { return fgl_text(std::string_view(text)); }
 
-  const char* c_str() const { return text; }
-  char* data() { return text; }
-  bool is_null() const { return text[0] == '\0'; }
-  void set_null() { std::memset(text, 0, sizeof text); }
-  fgl_text clipped() const { return fgl_text(fgl_clipped(text)); }
-  int length() const { return builtin_length(text); }
-  fgl_text sub(int i, int j) const { return fgl_substr(text, N, i, j); }
-  fgl_text sub(int i) const { return fgl_substr(text, N, i, i); }
-  void set_sub(int i, int j, std::string_view v) { fgl_substr_assign(text, N, i, j, v); }
-  void set_sub(int i, std::string_view v) { fgl_substr_assign(text, N, i, i, v); }
+    const char* c_str() const { return text; }
+    char* data() { return text; }
+    bool is_null() const { return text[0] == '\0'; }
+    void set_null() { std::memset(text, 0, sizeof text); }
+    fgl_text clipped() const { return fgl_text(fgl_clipped(text)); }
+    int length() const { return builtin_length(text); }
+    fgl_text sub(int i, int j) const { return fgl_substr(text, N, i, j); }
+    fgl_text sub(int i) const { return fgl_substr(text, N, i, i); }
+    void set_sub(int i, int j, std::string_view v) { fgl_substr_assign(text, N, i, j, v); }
+    void set_sub(int i, std::string_view v) { fgl_substr_assign(text, N, i, i, v); }
 };

@@ -13,14 +13,14 @@
 #include "fgl/fgl_value.h"
 
 struct date_format {
-  char order[3] = {'M', 'D', 'Y'};
-  int year_digits = 4;  // 2 or 4
-  char separator = '/'; // '\0' for none
+    char order[3] = {'M', 'D', 'Y'};
+    int year_digits = 4;   // 2 or 4
+    char separator = '/';  // '\0' for none
 };
 
 struct date_state_t {
-  date_format format;
-  bool loaded = false;  // DBDATE read from the environment
+    date_format format;
+    bool loaded = false;  // DBDATE read from the environment
 };
 extern date_state_t date_state;
 

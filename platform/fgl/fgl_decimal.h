@@ -16,16 +16,16 @@
 constexpr int fgl_decimal_max_digits = 32;
 
 struct fgl_decimal {
-  __int128 coef = 0;
-  int16_t scale = 0;
-  int16_t precision = fgl_decimal_max_digits;  // declared digits (display width, overflow)
-  bool null = true;
+    __int128 coef = 0;
+    int16_t scale = 0;
+    int16_t precision = fgl_decimal_max_digits;  // declared digits (display width, overflow)
+    bool null = true;
 
-  fgl_decimal() = default;
-  // A declared DECIMAL(p,s) variable, NULL until assigned.
-  static fgl_decimal declare(int precision, int scale);
-  static fgl_decimal from_int(int64_t v);
-  bool is_null() const { return null; }
+    fgl_decimal() = default;
+    // A declared DECIMAL(p,s) variable, NULL until assigned.
+    static fgl_decimal declare(int precision, int scale);
+    static fgl_decimal from_int(int64_t v);
+    bool is_null() const { return null; }
 };
 
 // Text such as "-1234.50", " 17 ", "1e3" is not taken (no exponent). Leading and trailing

@@ -38,32 +38,35 @@ void fgl_display_append_char(std::string& out, const char* text, std::size_t wid
 namespace fgl_detail {
 template <class T>
 void append_piece(std::string& out, const T& v) {
-  using D = std::remove_cv_t<std::remove_reference_t<T>>;
-  if constexpr (std::is_array_v<D>) {
-    // A char array is a CHAR of its size less the NUL; a string literal thus its length.
-    fgl_display_append_char(out, v, std::extent_v<D> - 1);
-  } else if constexpr (requires { D::width; v.text; }) {
-    fgl_display_append_char(out, v.text, D::width);
-  } else if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>) {
-    fgl_display_append(out, std::string_view(v ? v : ""));
-  } else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) {
-    fgl_display_append(out, std::string_view(v));
-  } else if constexpr (std::is_same_v<D, int> || std::is_same_v<D, long>) {
-    fgl_display_append(out, static_cast<int32_t>(v));
-  } else if constexpr (std::is_same_v<D, short>) {
-    fgl_display_append(out, static_cast<int16_t>(v));
-  } else {
-    fgl_display_append(out, v);
-  }
+    using D = std::remove_cv_t<std::remove_reference_t<T>>;
+    if constexpr (std::is_array_v<D>) {
+        // A char array is a CHAR of its size less the NUL; a string literal thus its length.
+        fgl_display_append_char(out, v, std::extent_v<D> - 1);
+    } else if constexpr (requires {
+                             D::width;
+                             v.text;
+                         }) {
+        fgl_display_append_char(out, v.text, D::width);
+    } else if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>) {
+        fgl_display_append(out, std::string_view(v ? v : ""));
+    } else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) {
+        fgl_display_append(out, std::string_view(v));
+    } else if constexpr (std::is_same_v<D, int> || std::is_same_v<D, long>) {
+        fgl_display_append(out, static_cast<int32_t>(v));
+    } else if constexpr (std::is_same_v<D, short>) {
+        fgl_display_append(out, static_cast<int16_t>(v));
+    } else {
+        fgl_display_append(out, v);
+    }
 }
 }  // namespace fgl_detail
 
 // The display text of the values, one after the other.
 template <class... A>
 std::string fgl_display(const A&... pieces) {
-  std::string out;
-  (fgl_detail::append_piece(out, pieces), ...);
-  return out;
+    std::string out;
+    (fgl_detail::append_piece(out, pieces), ...);
+    return out;
 }
 
 // Stores a concatenation result into a CHAR(width); -4401 at `at` when it is too long.
@@ -71,9 +74,9 @@ void fgl_let_store(rt_where at, char* target, std::size_t width, const std::stri
 
 template <std::size_t M, class... A>
 void fgl_let(rt_where at, char (&target)[M], const A&... pieces) {
-  fgl_let_store(at, target, M - 1, fgl_display(pieces...));
+    fgl_let_store(at, target, M - 1, fgl_display(pieces...));
 }
 template <std::size_t N, class... A>
 void fgl_let(rt_where at, fgl_char<N>& target, const A&... pieces) {
-  fgl_let_store(at, target.text, N, fgl_display(pieces...));
+    fgl_let_store(at, target.text, N, fgl_display(pieces...));
 }

@@ -23,14 +23,26 @@ constexpr int32_t fgl_null_integer = INT32_MIN;
 
 // A DATE. Kept distinct from INTEGER so that a concatenating LET shows it as a date.
 struct fgl_date {
-  int32_t day = fgl_null_integer;
-  bool is_null() const { return day == fgl_null_integer; }
-  friend bool operator==(fgl_date a, fgl_date b) { return !a.is_null() && !b.is_null() && a.day == b.day; }
-  friend bool operator!=(fgl_date a, fgl_date b) { return !a.is_null() && !b.is_null() && a.day != b.day; }
-  friend bool operator<(fgl_date a, fgl_date b) { return !a.is_null() && !b.is_null() && a.day < b.day; }
-  friend bool operator>(fgl_date a, fgl_date b) { return !a.is_null() && !b.is_null() && a.day > b.day; }
-  friend bool operator<=(fgl_date a, fgl_date b) { return !a.is_null() && !b.is_null() && a.day <= b.day; }
-  friend bool operator>=(fgl_date a, fgl_date b) { return !a.is_null() && !b.is_null() && a.day >= b.day; }
+    int32_t day = fgl_null_integer;
+    bool is_null() const { return day == fgl_null_integer; }
+    friend bool operator==(fgl_date a, fgl_date b) {
+        return !a.is_null() && !b.is_null() && a.day == b.day;
+    }
+    friend bool operator!=(fgl_date a, fgl_date b) {
+        return !a.is_null() && !b.is_null() && a.day != b.day;
+    }
+    friend bool operator<(fgl_date a, fgl_date b) {
+        return !a.is_null() && !b.is_null() && a.day < b.day;
+    }
+    friend bool operator>(fgl_date a, fgl_date b) {
+        return !a.is_null() && !b.is_null() && a.day > b.day;
+    }
+    friend bool operator<=(fgl_date a, fgl_date b) {
+        return !a.is_null() && !b.is_null() && a.day <= b.day;
+    }
+    friend bool operator>=(fgl_date a, fgl_date b) {
+        return !a.is_null() && !b.is_null() && a.day >= b.day;
+    }
 };
 
 inline bool fgl_is_null(int16_t v) { return v == fgl_null_smallint; }
@@ -44,40 +56,58 @@ inline bool fgl_is_null(const char* text) { return text == nullptr || text[0] ==
 // INTEGER's INT32_MIN. fgl_eq(cur_app_seq, 1), fgl_ne(hit, hit_count), ...
 template <class A, class B>
 bool fgl_either_null(A a, B b) {
-  return fgl_is_null(a) || fgl_is_null(b);
+    return fgl_is_null(a) || fgl_is_null(b);
 }
-template <class A, class B> bool fgl_eq(A a, B b) { return !fgl_either_null(a, b) && a == b; }
-template <class A, class B> bool fgl_ne(A a, B b) { return !fgl_either_null(a, b) && a != b; }
-template <class A, class B> bool fgl_lt(A a, B b) { return !fgl_either_null(a, b) && a < b; }
-template <class A, class B> bool fgl_gt(A a, B b) { return !fgl_either_null(a, b) && a > b; }
-template <class A, class B> bool fgl_le(A a, B b) { return !fgl_either_null(a, b) && a <= b; }
-template <class A, class B> bool fgl_ge(A a, B b) { return !fgl_either_null(a, b) && a >= b; }
+template <class A, class B>
+bool fgl_eq(A a, B b) {
+    return !fgl_either_null(a, b) && a == b;
+}
+template <class A, class B>
+bool fgl_ne(A a, B b) {
+    return !fgl_either_null(a, b) && a != b;
+}
+template <class A, class B>
+bool fgl_lt(A a, B b) {
+    return !fgl_either_null(a, b) && a < b;
+}
+template <class A, class B>
+bool fgl_gt(A a, B b) {
+    return !fgl_either_null(a, b) && a > b;
+}
+template <class A, class B>
+bool fgl_le(A a, B b) {
+    return !fgl_either_null(a, b) && a <= b;
+}
+template <class A, class B>
+bool fgl_ge(A a, B b) {
+    return !fgl_either_null(a, b) && a >= b;
+}
 
 // Text handed in from a CHAR buffer may carry the buffer's NUL; the value ends there.
 inline std::string_view fgl_until_nul(std::string_view text) {
-  if (auto p = text.find('\0'); p != std::string_view::npos) text = text.substr(0, p);
-  return text;
+    if (auto p = text.find('\0'); p != std::string_view::npos) text = text.substr(0, p);
+    return text;
 }
 // The text without its trailing blanks, as CHAR comparison and CLIPPED see it.
 inline std::string_view fgl_without_trailing_blanks(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
 }
 
 // A character value of any length as the run-time's expressions produce it (CLIPPED, a
 // substring, UPSHIFT, ARG_VAL, USING). Empty means NULL. Its comparisons follow the rules
 // above; a CHAR array, a fgl_char or a string literal converts to it.
 struct fgl_text {
-  std::string s;
+    std::string s;
 
-  fgl_text() = default;
-  fgl_text(const char* text) : s(text ? text : "") {}
-  fgl_text(std::string_view text) : s(text) {}
-  fgl_text(std::string text) : s(std::move(text)) {}
+    fgl_text() = default;
+    fgl_text(const char* text) : s(text ? text : "") {}
+    fgl_text(std::string_view text) : s(text) {}
+    fgl_text(std::string text) : s(std::move(text)) {}
 
-  bool is_null() const { return s.empty(); }
-  const char* c_str() const { return s.c_str(); }
-  std::size_t size() const { return s.size(); }
+    bool is_null() const { return s.empty(); }
+    const char* c_str() const { return s.c_str(); }
+    std::size_t size() const { return s.size(); }
 };
 
 // <0, 0, >0 as strcmp after trailing blanks are dropped; `null` is set when either is NULL.

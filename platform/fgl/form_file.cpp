@@ -66,7 +66,9 @@ bool parse_type(std::string_view text, form_type& t, std::string& why) {
             why = "the type " + base + " takes no size";
             return false;
         }
-        t.kind = base == "SMALLINT" ? form_kind::smallint : base == "DATE" ? form_kind::date : form_kind::integer;
+        t.kind = base == "SMALLINT" ? form_kind::smallint
+                 : base == "DATE"   ? form_kind::date
+                                    : form_kind::integer;
         return true;
     }
     if (base == "CHAR") {
@@ -125,7 +127,8 @@ int form_parse(std::string_view text, form_file& out, std::string& error) {
     std::map<std::string, std::pair<std::string, form_type>> defs;  // tag -> name, type
     int line_no = 0;
     auto fail = [&](const std::string& why) {
-        error = "form " + out.path + (line_no ? " line " + std::to_string(line_no) : std::string()) + ": " + why;
+        error = "form " + out.path +
+                (line_no ? " line " + std::to_string(line_no) : std::string()) + ": " + why;
         return scr_err_form_bad;
     };
     for (std::string& line : scr_text_lines(text)) {
@@ -164,14 +167,20 @@ int form_parse(std::string_view text, form_file& out, std::string& error) {
         }
         std::string t = trim(line);
         if (t.empty() || t[0] == '#') continue;
-        if (t == "[form]") { section = form; continue; }
+        if (t == "[form]") {
+            section = form;
+            continue;
+        }
         if (t == "[screen]") {
             if (saw_screen) return fail("a second [screen] section");
             saw_screen = true;
             section = screen;
             continue;
         }
-        if (t == "[fields]") { section = fields; continue; }
+        if (t == "[fields]") {
+            section = fields;
+            continue;
+        }
         if (t == "[end]") return fail("[end] outside the screen section");
         size_t eq = t.find('=');
         if (section == form) {
@@ -180,9 +189,11 @@ int form_parse(std::string_view text, form_file& out, std::string& error) {
             if (key == "rows") {
                 if ((want_rows = small_number(value, 25)) < 0) return fail("rows must be 1 to 25");
             } else if (key == "columns") {
-                if ((want_cols = small_number(value, 80)) < 0) return fail("columns must be 1 to 80");
+                if ((want_cols = small_number(value, 80)) < 0)
+                    return fail("columns must be 1 to 80");
             } else if (key == "help") {
-                if ((out.help = small_number(value, 32767)) < 0) return fail("help must be a message number");
+                if ((out.help = small_number(value, 32767)) < 0)
+                    return fail("help must be a message number");
             } else {
                 return fail("unknown key " + key);
             }
@@ -201,7 +212,8 @@ int form_parse(std::string_view text, form_file& out, std::string& error) {
             std::string key = upper(tag);
             if (defs.count(key)) return fail("the tag " + tag + " is defined twice");
             for (const auto& d : defs)
-                if (scr_same_name(d.second.first, name)) return fail("the field name " + name + " is used twice");
+                if (scr_same_name(d.second.first, name))
+                    return fail("the field name " + name + " is used twice");
             defs[key] = {name, type};
             continue;
         }
@@ -217,7 +229,8 @@ int form_parse(std::string_view text, form_file& out, std::string& error) {
         f.type = d->second.second;
         defs.erase(d);
     }
-    if (!defs.empty()) return fail("the tag " + defs.begin()->first + " of [fields] is not in the layout");
+    if (!defs.empty())
+        return fail("the tag " + defs.begin()->first + " of [fields] is not in the layout");
     int widest = 0;
     for (const std::string& l : out.layout) widest = std::max(widest, int(l.size()));
     if (out.layout.empty()) return fail("the screen layout is empty");

@@ -39,8 +39,8 @@ struct form_type {
 struct form_field {
     std::string tag, name;
     form_type type;
-    int line = 0;   // layout line, from 1
-    int col = 0;    // first column of the field's value (after its bracket), from 1
+    int line = 0;  // layout line, from 1
+    int col = 0;   // first column of the field's value (after its bracket), from 1
     int width = 0;
 };
 

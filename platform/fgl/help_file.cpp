@@ -22,7 +22,8 @@ int read_help(const std::string& path, help_file& out, std::string& error) {
     std::string text;
     int read = scr_read_text_file(path, text);
     if (read == 1) {
-        error = "The help file " + (path.empty() ? std::string("(none named)") : path) + " cannot be opened.";
+        error = "The help file " + (path.empty() ? std::string("(none named)") : path) +
+                " cannot be opened.";
         return scr_err_help_file;
     }
     if (read == 2) {
@@ -40,7 +41,8 @@ void show_pages(const std::vector<std::string>& lines) {
         for (int r = 0; r < text_rows && first + size_t(r) < lines.size(); ++r)
             scr_display_at(r + 1, 2, lines[first + size_t(r)].substr(0, text_width));
         bool more = first + size_t(text_rows) < lines.size();
-        scr_display_at(help_rows, 2, more ? "Press any key for more, Esc to end." : "Press any key to continue.");
+        scr_display_at(help_rows, 2,
+                       more ? "Press any key for more, Esc to end." : "Press any key to continue.");
         win_set_cursor(*win_current_record(), help_rows, 2);
         int key = scr_read_key();
         if (!more || key == scr_key_esc) return;
@@ -62,12 +64,14 @@ int help_parse(std::string_view text, help_file& out, std::string& error) {
             bool digits = !num.empty() && num.size() <= 5;
             for (char c : num) digits = digits && std::isdigit(static_cast<unsigned char>(c));
             if (!digits) {
-                error = "help file line " + std::to_string(line_no) + ": a message line needs its number";
+                error = "help file line " + std::to_string(line_no) +
+                        ": a message line needs its number";
                 return scr_err_help_file;
             }
             int n = std::stoi(num);
             if (out.messages.count(n)) {
-                error = "help file line " + std::to_string(line_no) + ": message " + num + " is given twice";
+                error = "help file line " + std::to_string(line_no) + ": message " + num +
+                        " is given twice";
                 return scr_err_help_file;
             }
             cur = &out.messages[n];
@@ -77,7 +81,8 @@ int help_parse(std::string_view text, help_file& out, std::string& error) {
     }
     // Blank lines at the end of a message are the gap before the next one.
     for (auto& m : out.messages)
-        while (!m.second.empty() && m.second.back().find_first_not_of(' ') == std::string::npos) m.second.pop_back();
+        while (!m.second.empty() && m.second.back().find_first_not_of(' ') == std::string::npos)
+            m.second.pop_back();
     return 0;
 }
 
@@ -88,9 +93,11 @@ int builtin_showhelp(int number) {
     int rc = read_help(opt.help_file, help, error);
     if (rc == 0 && !help.messages.count(number)) {
         rc = scr_err_help_message;
-        error = "Help message " + std::to_string(number) + " is not in the help file " + opt.help_file + ".";
+        error = "Help message " + std::to_string(number) + " is not in the help file " +
+                opt.help_file + ".";
     }
-    int open = win_open(help_window, 2, 2, help_rows, help_cols, {.border = true, .colour = scr_white});
+    int open =
+        win_open(help_window, 2, 2, help_rows, help_cols, {.border = true, .colour = scr_white});
     if (open != 0) return open;
     show_pages(rc == 0 ? help.messages[number] : std::vector<std::string>{error});
     win_close(help_window);

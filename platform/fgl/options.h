@@ -17,15 +17,15 @@
 #include "fgl/scr_keys.h"
 
 struct opt_state {
-    std::string help_file;              // DOS path of the help file
+    std::string help_file;  // DOS path of the help file
     int help_key = scr_key_f(1);
     int insert_key = scr_key_f(2);
     int accept_key = scr_key_esc;
-    int message_line = 2;               // FIRST + 1
-    int prompt_line = 1;                // FIRST
-    int comment_line = scr_last(0);     // LAST
-    int form_line = 1;                  // the form's first line is the window's first
-    bool defer_interrupt = false;       // Ctrl-C sets int_flag instead of ending the program
+    int message_line = 2;            // FIRST + 1
+    int prompt_line = 1;             // FIRST
+    int comment_line = scr_last(0);  // LAST
+    int form_line = 1;               // the form's first line is the window's first
+    bool defer_interrupt = false;    // Ctrl-C sets int_flag instead of ending the program
 };
 extern opt_state opt;  // one instance; scr_reset() restores the defaults
 

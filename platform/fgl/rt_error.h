@@ -32,23 +32,23 @@ extern int int_flag;
 // Where a statement stands in the 4GL source: the module name as the report shows it
 // ("qzmain", "scroll", "qzi01qbe") and the line.
 struct rt_where {
-  const char* module = "";
-  int line = 0;
+    const char* module = "";
+    int line = 0;
 };
 
 enum : int {
-  RT_ERR_LET_TOO_LONG = -4401,
-  RT_ERR_ARG_COUNT = -4501,
-  RT_ERR_RESULT_COUNT = -4503,
-  RT_ERR_STACK_EMPTY = -4505,
-  RT_ERR_FORM_FILE = -1110,
-  RT_ERR_HELP_FILE = -1141,
-  RT_ERR_NOT_NUMERIC = -1213,
-  RT_ERR_SMALLINT_RANGE = -1214,
-  RT_ERR_INTEGER_RANGE = -1215,
-  RT_ERR_DECIMAL_RANGE = -1226,
-  RT_ERR_DIVIDE_BY_ZERO = -1202,
-  RT_ERR_SUBSCRIPT = -1326,
+    RT_ERR_LET_TOO_LONG = -4401,
+    RT_ERR_ARG_COUNT = -4501,
+    RT_ERR_RESULT_COUNT = -4503,
+    RT_ERR_STACK_EMPTY = -4505,
+    RT_ERR_FORM_FILE = -1110,
+    RT_ERR_HELP_FILE = -1141,
+    RT_ERR_NOT_NUMERIC = -1213,
+    RT_ERR_SMALLINT_RANGE = -1214,
+    RT_ERR_INTEGER_RANGE = -1215,
+    RT_ERR_DECIMAL_RANGE = -1226,
+    RT_ERR_DIVIDE_BY_ZERO = -1202,
+    RT_ERR_SUBSCRIPT = -1326,
 };
 
 // Our text for an error number; "Unknown error." for one we have no text for.
@@ -61,7 +61,9 @@ rt_where rt_current_where();
 
 // Reports the error as above and ends the program with status 1. Never returns.
 [[noreturn]] void rt_fatal_error(const char* module, int line, int code);
-[[noreturn]] inline void rt_fatal_error(rt_where at, int code) { rt_fatal_error(at.module, at.line, code); }
+[[noreturn]] inline void rt_fatal_error(rt_where at, int code) {
+    rt_fatal_error(at.module, at.line, code);
+}
 
 // A line of the caller's own that the next fatal-error report adds after the message text:
 // what the program was doing and what cures it, where the run-time's text cannot know
@@ -88,12 +90,12 @@ void rt_set_exit_hook(void (*exit_program)(int exit_status));
 
 // The run-time's state in one place, so a test can put it back.
 struct rt_state_t {
-  rt_where where;
-  void (*leave_screen)() = nullptr;
-  void (*close_database)() = nullptr;  // nullptr: sql_close_database
-  void (*exit_program)(int) = nullptr; // nullptr: std::exit
-  bool in_fatal = false;               // a fatal error while reporting one just exits
-  std::string note;                    // rt_set_error_note: the report's extra line
+    rt_where where;
+    void (*leave_screen)() = nullptr;
+    void (*close_database)() = nullptr;   // nullptr: sql_close_database
+    void (*exit_program)(int) = nullptr;  // nullptr: std::exit
+    bool in_fatal = false;                // a fatal error while reporting one just exits
+    std::string note;                     // rt_set_error_note: the report's extra line
 };
 extern rt_state_t rt_state;
 void rt_reset();

@@ -20,8 +20,8 @@ int display_at(int row, int col, const std::string& text, int attr) {
     scr_begin();
     win_record& w = *win_current_record();
     if (row < 1 || row > w.rows || col < 1 || col > w.cols)
-        return scr_fail(scr_err_position, "DISPLAY AT " + std::to_string(row) + ", " + std::to_string(col) +
-                                              " is outside window " + w.name);
+        return scr_fail(scr_err_position, "DISPLAY AT " + std::to_string(row) + ", " +
+                                              std::to_string(col) + " is outside window " + w.name);
     if (text.empty()) {
         win_clear_line(w, row, col);
     } else {
@@ -35,8 +35,8 @@ int display_to(const char* field, const std::string& text, bool right_align, int
     win_record& w = *win_current_record();
     int i = w.form ? w.form->index_of(field ? field : "") : -1;
     if (i < 0)
-        return scr_fail(scr_err_no_field, std::string("the form of window ") + w.name + " has no field " +
-                                              (field ? field : ""));
+        return scr_fail(scr_err_no_field, std::string("the form of window ") + w.name +
+                                              " has no field " + (field ? field : ""));
     size_t width = size_t(w.form->fields[size_t(i)].width);
     std::string shown = text;
     if (right_align && shown.size() < width) shown.insert(0, width - shown.size(), ' ');
@@ -64,20 +64,27 @@ int message(const std::string& text, int attr) {
 
 }  // namespace
 
-int scr_display_at(int row, int col, const fgl_text& text, int attr) { return display_at(row, col, text.s, attr); }
+int scr_display_at(int row, int col, const fgl_text& text, int attr) {
+    return display_at(row, col, text.s, attr);
+}
 int scr_display_at(int row, int col, std::initializer_list<fgl_text> texts, int attr) {
     return display_at(row, col, join(texts), attr);
 }
 
-int scr_display_to(const char* field, const fgl_text& text, int attr) { return display_to(field, text.s, false, attr); }
+int scr_display_to(const char* field, const fgl_text& text, int attr) {
+    return display_to(field, text.s, false, attr);
+}
 int scr_display_to(const char* field, long number, int attr) {
     // NULL shows as blanks, as the run-time displays a NULL number.
-    std::string text = (number == fgl_null_smallint || number == fgl_null_integer) ? "" : std::to_string(number);
+    std::string text =
+        (number == fgl_null_smallint || number == fgl_null_integer) ? "" : std::to_string(number);
     return display_to(field, text, true, attr);
 }
 
 int scr_message(const fgl_text& text, int attr) { return message(text.s, attr); }
-int scr_message(std::initializer_list<fgl_text> texts, int attr) { return message(join(texts), attr); }
+int scr_message(std::initializer_list<fgl_text> texts, int attr) {
+    return message(join(texts), attr);
+}
 
 void scr_error_line(const fgl_text& text) {
     scr_begin();

@@ -16,20 +16,20 @@ int scr_key_from_bios(uint16_t w) {
     if (ascii != 0) return ascii;
     if (scan >= pc_scan_f1 && scan <= pc_scan_f10) return scr_key_f(1 + scan - pc_scan_f1);
     switch (scan) {
-        case 0x85: return scr_key_f(11);
-        case 0x86: return scr_key_f(12);
-        case pc_scan_up: return scr_key_up;
-        case pc_scan_down: return scr_key_down;
-        case pc_scan_left: return scr_key_left;
-        case pc_scan_right: return scr_key_right;
-        case pc_scan_pgup: return scr_key_pgup;
-        case pc_scan_pgdn: return scr_key_pgdn;
-        case pc_scan_home: return scr_key_home;
-        case pc_scan_end: return scr_key_end;
-        case pc_scan_ins: return scr_key_ins;
-        case pc_scan_del: return scr_key_del;
-        case pc_scan_shift_tab: return scr_key_shift_tab;
-        default: return -1;
+    case 0x85: return scr_key_f(11);
+    case 0x86: return scr_key_f(12);
+    case pc_scan_up: return scr_key_up;
+    case pc_scan_down: return scr_key_down;
+    case pc_scan_left: return scr_key_left;
+    case pc_scan_right: return scr_key_right;
+    case pc_scan_pgup: return scr_key_pgup;
+    case pc_scan_pgdn: return scr_key_pgdn;
+    case pc_scan_home: return scr_key_home;
+    case pc_scan_end: return scr_key_end;
+    case pc_scan_ins: return scr_key_ins;
+    case pc_scan_del: return scr_key_del;
+    case pc_scan_shift_tab: return scr_key_shift_tab;
+    default: return -1;
     }
 }
 

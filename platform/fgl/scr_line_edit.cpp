@@ -16,29 +16,22 @@ bool scr_edit_key(scr_line_edit& e, int key) {
         return true;
     }
     switch (key) {
-        case scr_key_left:
-            if (e.pos > 0) --e.pos;
-            return true;
-        case scr_key_right:
-            if (e.pos < e.text.size()) ++e.pos;
-            return true;
-        case scr_key_home:
-            e.pos = 0;
-            return true;
-        case scr_key_end:
-            e.pos = e.text.size();
-            return true;
-        case scr_key_backspace:
-            if (e.pos > 0) e.text.erase(--e.pos, 1);
-            return true;
-        case scr_key_del:
-            if (e.pos < e.text.size()) e.text.erase(e.pos, 1);
-            return true;
-        case scr_key_ins:
-            e.insert = !e.insert;
-            return true;
-        default:
-            return false;
+    case scr_key_left:
+        if (e.pos > 0) --e.pos;
+        return true;
+    case scr_key_right:
+        if (e.pos < e.text.size()) ++e.pos;
+        return true;
+    case scr_key_home: e.pos = 0; return true;
+    case scr_key_end: e.pos = e.text.size(); return true;
+    case scr_key_backspace:
+        if (e.pos > 0) e.text.erase(--e.pos, 1);
+        return true;
+    case scr_key_del:
+        if (e.pos < e.text.size()) e.text.erase(e.pos, 1);
+        return true;
+    case scr_key_ins: e.insert = !e.insert; return true;
+    default: return false;
     }
 }
 

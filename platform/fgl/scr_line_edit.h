@@ -9,10 +9,10 @@
 
 struct scr_line_edit {
     std::string text;
-    size_t pos = 0;      // cursor, 0 .. text.size()
-    size_t offset = 0;   // first character shown, when the text is wider than its place
-    size_t max_len = 0;  // longest text taken
-    bool insert = false; // typeover until Ins is pressed, as the run-time starts
+    size_t pos = 0;       // cursor, 0 .. text.size()
+    size_t offset = 0;    // first character shown, when the text is wider than its place
+    size_t max_len = 0;   // longest text taken
+    bool insert = false;  // typeover until Ins is pressed, as the run-time starts
 };
 
 // Applies an editing key (printable characters, Left, Right, Home, End, Backspace, Del,

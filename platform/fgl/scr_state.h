@@ -9,10 +9,10 @@
 #include "fgl/win_window.h"
 
 struct scr_state_t {
-    bool started = false;          // screen mode entered (screen cleared, SCREEN drawn)
+    bool started = false;  // screen mode entered (screen cleared, SCREEN drawn)
     std::vector<std::unique_ptr<win_record>> stack;  // [0] is SCREEN; the last is current
-    std::string error_line;        // shown on the screen's last line until the next key
-    std::string last_error;        // details of the last failing statement
+    std::string error_line;  // shown on the screen's last line until the next key
+    std::string last_error;  // details of the last failing statement
     // The window whose message line holds the message standing now (null: none). A message
     // stands in one place at a time, so the next MESSAGE, in whichever window is current
     // then, removes it first.

@@ -33,8 +33,8 @@ int scr_message(std::initializer_list<fgl_text> texts, int attr = scr_default);
 
 // How a PROMPT ended.
 struct scr_prompt_result {
-    int status = 0;  // 0, or a negative code
-    int key = 0;     // the ON KEY key that ended it; 0 when it ended the normal way
+    int status = 0;            // 0, or a negative code
+    int key = 0;               // the ON KEY key that ended it; 0 when it ended the normal way
     bool interrupted = false;  // Ctrl-C with DEFER INTERRUPT (int_flag is then 1)
 };
 

@@ -10,7 +10,8 @@ std::vector<std::string> scr_text_lines(std::string_view text) {
     size_t at = 0;
     while (at < text.size()) {
         size_t nl = text.find('\n', at);
-        std::string line(text.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at));
+        std::string line(
+            text.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at));
         at = nl == std::string_view::npos ? text.size() : nl + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(std::move(line));

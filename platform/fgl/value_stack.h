@@ -32,16 +32,16 @@
 enum vs_type : uint8_t { VS_SMALLINT, VS_INTEGER, VS_DECIMAL, VS_DATE, VS_CHAR };
 
 struct vs_entry {
-  vs_type type = VS_INTEGER;
-  bool null = true;
-  int32_t number = 0;  // SMALLINT, INTEGER, DATE
-  fgl_decimal decimal;
-  std::string text;    // CHAR, as pushed (trailing blanks kept)
+    vs_type type = VS_INTEGER;
+    bool null = true;
+    int32_t number = 0;  // SMALLINT, INTEGER, DATE
+    fgl_decimal decimal;
+    std::string text;  // CHAR, as pushed (trailing blanks kept)
 };
 
 struct value_stack_t {
-  std::vector<vs_entry> entries;  // entries[0 .. depth-1] in use; above: the last results
-  int depth = 0;
+    std::vector<vs_entry> entries;  // entries[0 .. depth-1] in use; above: the last results
+    int depth = 0;
 };
 extern value_stack_t value_stack;
 
@@ -54,8 +54,8 @@ void vs_reset();
 
 void vs_push_c_short(int16_t v);
 void vs_push_c_long(int32_t v);
-void vs_push_c_string(const char* text);      // NULL pointer or "" pushes a NULL CHAR
-void vs_push_char(std::string_view text);     // text kept as given ("" is NULL)
+void vs_push_c_string(const char* text);   // NULL pointer or "" pushes a NULL CHAR
+void vs_push_char(std::string_view text);  // text kept as given ("" is NULL)
 void vs_push_decimal(const fgl_decimal& v);
 void vs_push_date(fgl_date v);
 void vs_push_null(vs_type type);

@@ -133,10 +133,10 @@ int open_window(const char* name, int row, int col, int rows, int cols, const wi
     if (scr_state.stack.size() >= max_windows)
         return scr_fail(scr_err_too_many, std::string("no room to open window ") + name);
     if (check_fit(row, col, rows, cols, a.border) != 0)
-        return scr_fail(scr_err_window_fit, std::string("window ") + name + " at " + std::to_string(row) +
-                                                 ", " + std::to_string(col) + " with " + std::to_string(rows) +
-                                                 " rows, " + std::to_string(cols) +
-                                                 " columns does not fit on the screen");
+        return scr_fail(scr_err_window_fit,
+                        std::string("window ") + name + " at " + std::to_string(row) + ", " +
+                            std::to_string(col) + " with " + std::to_string(rows) + " rows, " +
+                            std::to_string(cols) + " columns does not fit on the screen");
     auto w = std::make_unique<win_record>();
     w->name = name;
     w->row = row;
@@ -150,7 +150,8 @@ int open_window(const char* name, int row, int col, int rows, int cols, const wi
     win_refresh_lines(*w);
     if (form) {
         if (w->form_line + int(form->layout.size()) - 1 > rows)
-            return scr_fail(scr_err_form_fit, "form " + form->path + " does not fit window " + name);
+            return scr_fail(scr_err_form_fit,
+                            "form " + form->path + " does not fit window " + name);
         w->form = form;
         w->field_text.assign(form->fields.size(), std::string());
         for (size_t i = 0; i < form->layout.size(); ++i)
@@ -167,17 +168,22 @@ int open_window(const char* name, int row, int col, int rows, int cols, const wi
 bool scr_same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
 
 void win_refresh_lines(win_record& w) {
     const win_attributes& a = w.requested;
-    w.message_line = clamp_line(scr_resolve_line(a.message_line ? a.message_line : opt.message_line, w.rows), w.rows);
-    w.prompt_line = clamp_line(scr_resolve_line(a.prompt_line ? a.prompt_line : opt.prompt_line, w.rows), w.rows);
-    w.comment_line = clamp_line(scr_resolve_line(a.comment_line ? a.comment_line : opt.comment_line, w.rows), w.rows);
-    w.form_line = clamp_line(scr_resolve_line(a.form_line ? a.form_line : opt.form_line, w.rows), w.rows);
+    w.message_line = clamp_line(
+        scr_resolve_line(a.message_line ? a.message_line : opt.message_line, w.rows), w.rows);
+    w.prompt_line = clamp_line(
+        scr_resolve_line(a.prompt_line ? a.prompt_line : opt.prompt_line, w.rows), w.rows);
+    w.comment_line = clamp_line(
+        scr_resolve_line(a.comment_line ? a.comment_line : opt.comment_line, w.rows), w.rows);
+    w.form_line =
+        clamp_line(scr_resolve_line(a.form_line ? a.form_line : opt.form_line, w.rows), w.rows);
 }
 
 void scr_begin() {
@@ -209,7 +215,8 @@ int win_open(const char* name, int row, int col, int rows, int cols, const win_a
     return open_window(name, row, col, rows, cols, a, nullptr);
 }
 
-int win_open_form(const char* name, int row, int col, const char* form_path, const win_attributes& a) {
+int win_open_form(const char* name, int row, int col, const char* form_path,
+                  const win_attributes& a) {
     scr_begin();
     const form_file* form = nullptr;
     std::string error;
@@ -224,7 +231,8 @@ int win_close(const char* name) {
     if (same_name("SCREEN", name))
         return scr_fail(scr_err_no_window, "the SCREEN window cannot be closed");
     if (i == std::string::npos)
-        return scr_fail(scr_err_no_window, std::string("window ") + (name ? name : "") + " is not open");
+        return scr_fail(scr_err_no_window,
+                        std::string("window ") + (name ? name : "") + " is not open");
     if (scr_state.message_window == scr_state.stack[i].get()) scr_state.message_window = nullptr;
     scr_state.stack.erase(scr_state.stack.begin() + long(i));
     win_repaint();
@@ -235,7 +243,8 @@ int win_current(const char* name) {
     scr_begin();
     size_t i = index_of(name);
     if (i == std::string::npos)
-        return scr_fail(scr_err_no_window, std::string("window ") + (name ? name : "") + " is not open");
+        return scr_fail(scr_err_no_window,
+                        std::string("window ") + (name ? name : "") + " is not open");
     // The current window is always the top of the stack (SCREEN too, when made current).
     if (i + 1 != scr_state.stack.size()) {
         auto w = std::move(scr_state.stack[i]);
@@ -249,7 +258,9 @@ int win_current(const char* name) {
 int win_clear(const char* name) {
     scr_begin();
     win_record* w = win_find(name);
-    if (!w) return scr_fail(scr_err_no_window, std::string("window ") + (name ? name : "") + " is not open");
+    if (!w)
+        return scr_fail(scr_err_no_window,
+                        std::string("window ") + (name ? name : "") + " is not open");
     std::fill(w->cells.begin(), w->cells.end(), win_cell{' ', w->attr});
     std::fill(w->field_text.begin(), w->field_text.end(), std::string());
     show_window(*w);

@@ -47,7 +47,7 @@ struct win_attributes {
     int message_line = 0;      // 0: the OPTIONS value; else a line or scr_last(n)
     int comment_line = 0;
     int prompt_line = 0;
-    int form_line = 0;         // where the form's first layout line goes (default 1)
+    int form_line = 0;  // where the form's first layout line goes (default 1)
 };
 
 // OPEN WINDOW name AT row, col WITH rows ROWS, cols COLUMNS ATTRIBUTE(...)
@@ -75,9 +75,9 @@ struct win_record {
     int row = 1, col = 1;      // screen position of the area's first cell, from 1
     int rows = 25, cols = 80;  // size of the area, border not counted
     bool border = false;
-    uint8_t attr = 0x07;       // the window's own colour as a PC attribute
+    uint8_t attr = 0x07;  // the window's own colour as a PC attribute
     int message_line = 0, comment_line = 0, prompt_line = 0, form_line = 1;  // resolved, from 1
-    win_attributes requested;  // the lines as OPEN WINDOW gave them (0: the options)
+    win_attributes requested;     // the lines as OPEN WINDOW gave them (0: the options)
     std::vector<win_cell> cells;  // rows * cols, row-major
     const form_file* form = nullptr;
     std::vector<std::string> field_text;  // per field of the form: what it shows

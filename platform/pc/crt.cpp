@@ -15,7 +15,9 @@ geometry screen() {
     return {pc_peekb(0x40, 0x84) + 1, r.ah(), r.bh()};
 }
 
-void teletype(char c) { pc_int10_call(uint16_t(0x0E00 | uint8_t(c)), uint16_t(screen().page << 8)); }
+void teletype(char c) {
+    pc_int10_call(uint16_t(0x0E00 | uint8_t(c)), uint16_t(screen().page << 8));
+}
 
 }  // namespace
 

@@ -73,9 +73,9 @@ constexpr size_t pc_video_segment_bytes = 0x8000;
 // The adapter.
 
 struct pc_text_mode {
-    uint8_t mode;      // BIOS mode number
+    uint8_t mode;  // BIOS mode number
     int rows, cols;
-    bool mono;         // true: memory at B000h, monochrome cursor (lines 11-12 normal)
+    bool mono;  // true: memory at B000h, monochrome cursor (lines 11-12 normal)
 };
 
 // The standard text modes 0, 1 (40x25), 2, 3 (80x25) and 7 (80x25 mono) are always known.
@@ -110,10 +110,10 @@ void pc_reset(const pc_config& cfg = pc_config{});
 struct pc_screen_view {
     const uint8_t* cells;  // row-major, 2 bytes a cell (CP437 character, attribute)
     int rows, cols;
-    int cursor_row, cursor_col;          // from 0
-    uint8_t cursor_start, cursor_end;    // scan lines as the BIOS holds them
-    bool cursor_hidden;                  // start line has bit 5 set, or start > end
-    bool video_enabled;                  // false while 3D8h bit 3 is cleared (CGA blanking)
+    int cursor_row, cursor_col;        // from 0
+    uint8_t cursor_start, cursor_end;  // scan lines as the BIOS holds them
+    bool cursor_hidden;                // start line has bit 5 set, or start > end
+    bool video_enabled;                // false while 3D8h bit 3 is cleared (CGA blanking)
     uint8_t mode;
 };
 // The active page of the current mode. With a shadow buffer on, the multitasker's buffer
@@ -135,16 +135,42 @@ void pc_key_push(uint16_t bios_word);
 
 // Scan codes of the keys the system reads (the ASCII byte is 0 for all of these).
 enum pc_scan : uint8_t {
-    pc_scan_f1 = 0x3B, pc_scan_f2, pc_scan_f3, pc_scan_f4, pc_scan_f5, pc_scan_f6,
-    pc_scan_f7, pc_scan_f8, pc_scan_f9, pc_scan_f10,
-    pc_scan_home = 0x47, pc_scan_up = 0x48, pc_scan_pgup = 0x49, pc_scan_left = 0x4B,
-    pc_scan_right = 0x4D, pc_scan_end = 0x4F, pc_scan_down = 0x50, pc_scan_pgdn = 0x51,
-    pc_scan_ins = 0x52, pc_scan_del = 0x53, pc_scan_shift_tab = 0x0F,
-    pc_scan_ctrl_pgdn = 0x76, pc_scan_ctrl_pgup = 0x84,
+    pc_scan_f1 = 0x3B,
+    pc_scan_f2,
+    pc_scan_f3,
+    pc_scan_f4,
+    pc_scan_f5,
+    pc_scan_f6,
+    pc_scan_f7,
+    pc_scan_f8,
+    pc_scan_f9,
+    pc_scan_f10,
+    pc_scan_home = 0x47,
+    pc_scan_up = 0x48,
+    pc_scan_pgup = 0x49,
+    pc_scan_left = 0x4B,
+    pc_scan_right = 0x4D,
+    pc_scan_end = 0x4F,
+    pc_scan_down = 0x50,
+    pc_scan_pgdn = 0x51,
+    pc_scan_ins = 0x52,
+    pc_scan_del = 0x53,
+    pc_scan_shift_tab = 0x0F,
+    pc_scan_ctrl_pgdn = 0x76,
+    pc_scan_ctrl_pgup = 0x84,
     // Alt with a letter gives the letter key's scan code; Alt with a digit one of its own.
-    pc_scan_alt_p = 0x19, pc_scan_alt_x = 0x2D,
-    pc_scan_alt_1 = 0x78, pc_scan_alt_2, pc_scan_alt_3, pc_scan_alt_4, pc_scan_alt_5,
-    pc_scan_alt_6, pc_scan_alt_7, pc_scan_alt_8, pc_scan_alt_9, pc_scan_alt_0,
+    pc_scan_alt_p = 0x19,
+    pc_scan_alt_x = 0x2D,
+    pc_scan_alt_1 = 0x78,
+    pc_scan_alt_2,
+    pc_scan_alt_3,
+    pc_scan_alt_4,
+    pc_scan_alt_5,
+    pc_scan_alt_6,
+    pc_scan_alt_7,
+    pc_scan_alt_8,
+    pc_scan_alt_9,
+    pc_scan_alt_0,
 };
 
 // A display: shows video memory and produces keys. The PC calls it; it never calls back

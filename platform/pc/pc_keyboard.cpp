@@ -46,17 +46,14 @@ bool pc_key_waiting() {
 
 void pc_int16(pc_regs& r) {
     switch (r.ah()) {
-    case 0x00:
-        r.ax = pc_key_wait();
-        break;
+    case 0x00: r.ax = pc_key_wait(); break;
     case 0x01: {
         uint16_t k = 0;
         r.zf = !peek_key(&k);
         if (!r.zf) r.ax = k;
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

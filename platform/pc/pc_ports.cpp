@@ -18,8 +18,10 @@ uint8_t pc_inp(uint16_t port) {
         uint32_t phase = pc_m.status_reads++ % frame_reads;
         bool vertical = phase >= frame_reads - retrace_reads;
         uint8_t v = 0;
-        if (vertical) v |= 0x08 | 0x01;
-        else if (phase & 1) v |= 0x01;
+        if (vertical)
+            v |= 0x08 | 0x01;
+        else if (phase & 1)
+            v |= 0x01;
         return v;
     }
     if (port == 0x3D8) return pc_m.mode_control;

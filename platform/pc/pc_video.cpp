@@ -54,7 +54,8 @@ void add_mode_from_environment() {
 bool digits_field(const std::string& f, int base, size_t max_digits, long* out) {
     if (f.empty() || f.size() > max_digits) return false;
     for (char c : f)
-        if (!(base == 16 ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c))))
+        if (!(base == 16 ? std::isxdigit(static_cast<unsigned char>(c))
+                         : std::isdigit(static_cast<unsigned char>(c))))
             return false;
     *out = std::strtol(f.c_str(), nullptr, base);
     return true;
@@ -115,8 +116,8 @@ void teletype(uint8_t ch, int page) {
             ++cur.row;
         } else {
             // The new bottom line takes the attribute of the cell the cursor is on.
-            uint8_t attr = cell(page, std::min<int>(cur.row, rows - 1),
-                                std::min<int>(cur.col, cols - 1))[1];
+            uint8_t attr =
+                cell(page, std::min<int>(cur.row, rows - 1), std::min<int>(cur.col, cols - 1))[1];
             uint8_t saved = pc_m.active_page;
             pc_m.active_page = uint8_t(page);
             scroll(1, attr, 0, 0, rows - 1, cols - 1);
@@ -127,7 +128,9 @@ void teletype(uint8_t ch, int page) {
     case 7:  // the bell: the picture does not change, the display sounds it
         if (pc_m.display) pc_m.display->bell();
         break;
-    case 8: if (cur.col > 0) --cur.col; break;
+    case 8:
+        if (cur.col > 0) --cur.col;
+        break;
     case 10: line_feed(); break;
     case 13: cur.col = 0; break;
     default:
@@ -207,14 +210,17 @@ bool pc_parse_wide_mode(const char* value, pc_text_mode* mode) {
     if (s.size() < min_chars || s.size() > max_chars) return false;
     const size_t c1 = s.find(','), c2 = c1 == std::string::npos ? c1 : s.find(',', c1 + 1);
     if (c2 == std::string::npos || s.find(',', c2 + 1) != std::string::npos) return false;
-    const std::string f1 = s.substr(0, c1), f2 = s.substr(c1 + 1, c2 - c1 - 1), f3 = s.substr(c2 + 1);
+    const std::string f1 = s.substr(0, c1), f2 = s.substr(c1 + 1, c2 - c1 - 1),
+                      f3 = s.substr(c2 + 1);
     long number = 0, rows = 0, cols = 0;
     if (f1.size() > field_chars || f2.size() > field_chars || f3.size() > field_chars) return false;
     // Leading zeros aside, a BIOS mode number is one byte.
     const size_t zeros = std::min(f1.find_first_not_of('0'), f1.size() - 1);
     if (!digits_field(f1.substr(zeros), 16, 2, &number)) return false;
-    if (!digits_field(f2, 10, field_chars, &rows) || !digits_field(f3, 10, field_chars, &cols)) return false;
-    if (rows < 1 || cols < 1 || size_t(rows) * size_t(cols) * 2 > pc_video_segment_bytes) return false;
+    if (!digits_field(f2, 10, field_chars, &rows) || !digits_field(f3, 10, field_chars, &cols))
+        return false;
+    if (rows < 1 || cols < 1 || size_t(rows) * size_t(cols) * 2 > pc_video_segment_bytes)
+        return false;
     *mode = pc_text_mode{uint8_t(number), int(rows), int(cols), false};
     return true;
 }
@@ -310,9 +316,7 @@ void pc_int10(pc_regs& r) {
         pc_changed();
         break;
     }
-    case 0x0E:
-        teletype(r.al(), page_ok(r.bh()) ? r.bh() : pc_m.active_page);
-        break;
+    case 0x0E: teletype(r.al(), page_ok(r.bh()) ? r.bh() : pc_m.active_page); break;
     case 0x0F:
         r.set_al(mode.mode);
         r.set_ah(uint8_t(mode.cols));
@@ -328,8 +332,7 @@ void pc_int10(pc_regs& r) {
     case 0xFE:
         if (pc_m.cfg.shadow_buffer) r.es_di = page_base(pc_m.active_page);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -349,7 +352,8 @@ pc_screen_view pc_view() {
     v.cursor_col = pc_m.cursor[pc_m.active_page].col;
     v.cursor_start = pc_m.cursor_start;
     v.cursor_end = pc_m.cursor_end;
-    v.cursor_hidden = (pc_m.cursor_start & 0x20) || (pc_m.cursor_start & 0x1F) > (pc_m.cursor_end & 0x1F);
+    v.cursor_hidden =
+        (pc_m.cursor_start & 0x20) || (pc_m.cursor_start & 0x1F) > (pc_m.cursor_end & 0x1F);
     v.video_enabled = (pc_m.mode_control & 0x08) != 0;
     v.mode = pc_m.mode.mode;
     return v;

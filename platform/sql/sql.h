@@ -60,37 +60,37 @@
 // Result codes
 
 enum : int32_t {
-  SQL_OK = 0,
-  SQL_NOTFOUND = 100,
-  SQL_ERR_SYNTAX = -201,
-  SQL_ERR_NO_TABLE = -206,
-  SQL_ERR_NO_COLUMN = -217,
-  SQL_ERR_VALUE_COUNT = -236,
-  SQL_ERR_DUPLICATE = -239,
-  SQL_ERR_HOST_COUNT = -254,
-  SQL_ERR_NOT_IN_TRANSACTION = -255,
-  SQL_ERR_IN_TRANSACTION = -535,
-  SQL_ERR_UNIQUE = -268,
-  SQL_ERR_MANY_ROWS = -284,
-  SQL_ERR_TABLE_EXISTS = -310,
-  SQL_ERR_AMBIGUOUS = -324,
-  SQL_ERR_NO_DATABASE = -329,
-  SQL_ERR_NOT_SELECTED = -349,
-  SQL_ERR_NOT_NULL = -391,
-  SQL_ERR_CURSOR_NOT_OPEN = -400,
-  SQL_ERR_NOT_DECLARED = -404,
-  SQL_ERR_NOT_NUMERIC = -1213,
-  SQL_ERR_SMALLINT_RANGE = -1214,
-  SQL_ERR_INTEGER_RANGE = -1215,
-  SQL_ERR_DECIMAL_RANGE = -1226,
-  SQL_ERR_CHAR_TOO_LONG = -1279,
-  SQL_ERR_LOCKED_READ = -244,
-  SQL_ERR_LOCKED_INSERT = -271,
-  SQL_ERR_LOCKED_UPDATE = -346,
-  SQL_ERR_LOCKED_DELETE = -240,
-  SQL_ERR_LOCKED_TABLE = -289,
-  SQL_ERR_ENGINE = -999,
-  SQL_ISAM_LOCK_TIMEOUT = -154,
+    SQL_OK = 0,
+    SQL_NOTFOUND = 100,
+    SQL_ERR_SYNTAX = -201,
+    SQL_ERR_NO_TABLE = -206,
+    SQL_ERR_NO_COLUMN = -217,
+    SQL_ERR_VALUE_COUNT = -236,
+    SQL_ERR_DUPLICATE = -239,
+    SQL_ERR_HOST_COUNT = -254,
+    SQL_ERR_NOT_IN_TRANSACTION = -255,
+    SQL_ERR_IN_TRANSACTION = -535,
+    SQL_ERR_UNIQUE = -268,
+    SQL_ERR_MANY_ROWS = -284,
+    SQL_ERR_TABLE_EXISTS = -310,
+    SQL_ERR_AMBIGUOUS = -324,
+    SQL_ERR_NO_DATABASE = -329,
+    SQL_ERR_NOT_SELECTED = -349,
+    SQL_ERR_NOT_NULL = -391,
+    SQL_ERR_CURSOR_NOT_OPEN = -400,
+    SQL_ERR_NOT_DECLARED = -404,
+    SQL_ERR_NOT_NUMERIC = -1213,
+    SQL_ERR_SMALLINT_RANGE = -1214,
+    SQL_ERR_INTEGER_RANGE = -1215,
+    SQL_ERR_DECIMAL_RANGE = -1226,
+    SQL_ERR_CHAR_TOO_LONG = -1279,
+    SQL_ERR_LOCKED_READ = -244,
+    SQL_ERR_LOCKED_INSERT = -271,
+    SQL_ERR_LOCKED_UPDATE = -346,
+    SQL_ERR_LOCKED_DELETE = -240,
+    SQL_ERR_LOCKED_TABLE = -289,
+    SQL_ERR_ENGINE = -999,
+    SQL_ISAM_LOCK_TIMEOUT = -154,
 };
 
 // The communication area, one instance. `code` is the 32-bit result of the last call
@@ -99,9 +99,9 @@ enum : int32_t {
 // rows inserted, updated or deleted by the last statement. `message` says in words what
 // went wrong (empty after success).
 struct sql_comm_record {
-  int32_t code = 0;
-  int32_t errd[6] = {0, 0, 0, 0, 0, 0};
-  std::string message;
+    int32_t code = 0;
+    int32_t errd[6] = {0, 0, 0, 0, 0, 0};
+    std::string message;
 };
 extern sql_comm_record sql_comm_area;
 
@@ -113,9 +113,9 @@ const char* sql_error_text(int32_t code);
 
 // An exact decimal: the value is units / 10^scale. Up to 18 digits.
 struct sql_decimal {
-  int64_t units = 0;
-  int16_t scale = 0;
-  bool is_null = false;
+    int64_t units = 0;
+    int16_t scale = 0;
+    bool is_null = false;
 };
 
 enum sql_type : uint8_t { SQL_CHAR, SQL_SMALLINT, SQL_INTEGER, SQL_DATE, SQL_DECIMAL };
@@ -130,14 +130,14 @@ enum sql_type : uint8_t { SQL_CHAR, SQL_SMALLINT, SQL_INTEGER, SQL_DATE, SQL_DEC
 //   SQL_DECIMAL  sql_decimal. Output: rounded to `size` decimals when size >= 0, else
 //                to the column's declared scale (else as exact as the stored number).
 struct host_variable {
-  sql_type type;
-  void* data;
-  int size;
+    sql_type type;
+    void* data;
+    int size;
 };
 
 inline host_variable sql_char(char* buf, int width) { return {SQL_CHAR, buf, width}; }
 inline host_variable sql_in_char(const char* text, int width = 0) {
-  return {SQL_CHAR, const_cast<char*>(text), width};
+    return {SQL_CHAR, const_cast<char*>(text), width};
 }
 inline host_variable sql_smallint(int16_t* v) { return {SQL_SMALLINT, v, 0}; }
 inline host_variable sql_integer(int32_t* v) { return {SQL_INTEGER, v, 0}; }
@@ -146,10 +146,10 @@ inline host_variable sql_dec(sql_decimal* v, int scale = -1) { return {SQL_DECIM
 // Inputs read from a caller's variable that outlives the call (a temporary in the
 // argument list does): sql_in_smallint(cur_app_seq).
 inline host_variable sql_in_smallint(const int16_t& v) {
-  return {SQL_SMALLINT, const_cast<int16_t*>(&v), 0};
+    return {SQL_SMALLINT, const_cast<int16_t*>(&v), 0};
 }
 inline host_variable sql_in_integer(const int32_t& v) {
-  return {SQL_INTEGER, const_cast<int32_t*>(&v), 0};
+    return {SQL_INTEGER, const_cast<int32_t*>(&v), 0};
 }
 
 using sql_vars = std::vector<host_variable>;
@@ -177,8 +177,15 @@ int32_t sql_execute_prepared(const char* name, const sql_vars& inputs = {});
 // reads each row by id when it is fetched; any other keeps its rows in a temporary table. A position before the first row is 0, after the last n + 1; a fetch that finds
 // no row returns 100 and leaves the position where it was.
 
-enum : int { SQL_FETCH_NEXT = 1, SQL_FETCH_PREVIOUS = 2, SQL_FETCH_FIRST = 3, SQL_FETCH_LAST = 4,
-             SQL_FETCH_CURRENT = 5, SQL_FETCH_ABSOLUTE = 6, SQL_FETCH_RELATIVE = 7 };
+enum : int {
+    SQL_FETCH_NEXT = 1,
+    SQL_FETCH_PREVIOUS = 2,
+    SQL_FETCH_FIRST = 3,
+    SQL_FETCH_LAST = 4,
+    SQL_FETCH_CURRENT = 5,
+    SQL_FETCH_ABSOLUTE = 6,
+    SQL_FETCH_RELATIVE = 7
+};
 
 // Declaring a name again replaces the earlier cursor. Both kinds are snapshots, so a
 // non-scroll cursor answers every direction too; the system only asks it for NEXT.

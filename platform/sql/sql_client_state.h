@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "sql/sql.h"
@@ -23,44 +23,44 @@
 //    kept table (by triggers that live as long as the cursor), and read from there;
 //  - copied: any other query is run once into a temporary table numbered by position.
 struct sql_cursor_state {
-  std::string text;
-  bool scroll = false;
-  bool open = false;
-  uint64_t serial = 0;               // numbers the cursor's temporary tables and triggers
-  int64_t row_count = 0;
-  int64_t position = 0;              // 0 before the first row, row_count + 1 after the last
-  std::vector<int> scales;           // declared DECIMAL scale of each selected column
-  sqlite3_stmt* fetch = nullptr;     // reads one row: by position (copied) or by row id (keyed)
-  // Keyed cursors only.
-  bool keyed = false;
-  std::string source;                // the temporary table the rows are read from
-  std::vector<int64_t> rowids;       // its row ids in cursor order
-  sqlite3_stmt* fetch_kept = nullptr;  // reads one row, by id, from the kept table
-  int64_t changes_at_open = 0;       // the connection's change count once the cursor was open
-  bool all_kept = false;             // every row is in the kept table
+    std::string text;
+    bool scroll = false;
+    bool open = false;
+    uint64_t serial = 0;  // numbers the cursor's temporary tables and triggers
+    int64_t row_count = 0;
+    int64_t position = 0;           // 0 before the first row, row_count + 1 after the last
+    std::vector<int> scales;        // declared DECIMAL scale of each selected column
+    sqlite3_stmt* fetch = nullptr;  // reads one row: by position (copied) or by row id (keyed)
+    // Keyed cursors only.
+    bool keyed = false;
+    std::string source;                  // the temporary table the rows are read from
+    std::vector<int64_t> rowids;         // its row ids in cursor order
+    sqlite3_stmt* fetch_kept = nullptr;  // reads one row, by id, from the kept table
+    int64_t changes_at_open = 0;         // the connection's change count once the cursor was open
+    bool all_kept = false;               // every row is in the kept table
 };
 
 struct sql_cached_statement;
 
 // One instance: the open database with its cursors and prepared statements.
 struct sql_client_state {
-  sqlite3* db = nullptr;
-  std::string path;
-  std::map<std::string, sql_cursor_state> cursors;  // by lower-case name
-  std::map<std::string, std::string> prepared;      // by lower-case name
-  // Statements translated and kept prepared, by their text (sql_statement_cache.h).
-  std::unordered_map<std::string, std::unique_ptr<sql_cached_statement>> statements;
-  std::set<std::string> checked_tables;  // tables of the file whose column checks are installed
-  int busy_ms = 5000;
-  void (*progress_hook)() = nullptr;  // called while long statements run
-  uint64_t snapshot_serial = 0;
-  bool in_work = false;               // between BEGIN WORK and COMMIT / ROLLBACK WORK
-  // The client's own fixed texts (BEGIN IMMEDIATE, COMMIT, SAVEPOINT, the look for a
-  // table's SERIAL column ...), each prepared once on the connection: every write starts
-  // and ends with two of them.
-  std::unordered_map<std::string, sqlite3_stmt*> control;
-  bool in_snapshot = false;           // between sql_begin_snapshot and its end
-  sql_row_keys_target row_keys;       // the user data of the connection's qz_row_keys
+    sqlite3* db = nullptr;
+    std::string path;
+    std::map<std::string, sql_cursor_state> cursors;  // by lower-case name
+    std::map<std::string, std::string> prepared;      // by lower-case name
+    // Statements translated and kept prepared, by their text (sql_statement_cache.h).
+    std::unordered_map<std::string, std::unique_ptr<sql_cached_statement>> statements;
+    std::set<std::string> checked_tables;  // tables of the file whose column checks are installed
+    int busy_ms = 5000;
+    void (*progress_hook)() = nullptr;  // called while long statements run
+    uint64_t snapshot_serial = 0;
+    bool in_work = false;  // between BEGIN WORK and COMMIT / ROLLBACK WORK
+    // The client's own fixed texts (BEGIN IMMEDIATE, COMMIT, SAVEPOINT, the look for a
+    // table's SERIAL column ...), each prepared once on the connection: every write starts
+    // and ends with two of them.
+    std::unordered_map<std::string, sqlite3_stmt*> control;
+    bool in_snapshot = false;      // between sql_begin_snapshot and its end
+    sql_row_keys_target row_keys;  // the user data of the connection's qz_row_keys
 };
 extern sql_client_state sql_client;
 
@@ -103,7 +103,8 @@ int32_t sql_keyed_keep_all(const std::string& table);
 int32_t sql_bind_inputs(sqlite3_stmt* stmt, const sql_vars& inputs);
 // Converts each column of the statement's current row once, straight into its variable.
 // `scales`: the declared DECIMAL scale of each column, -1 where there is none.
-int32_t sql_store_outputs(sqlite3_stmt* stmt, const sql_vars& outputs, const std::vector<int>& scales);
+int32_t sql_store_outputs(sqlite3_stmt* stmt, const sql_vars& outputs,
+                          const std::vector<int>& scales);
 // The same from values kept after the statement moved on (protected copies).
 int32_t sql_store_values(const std::vector<sqlite3_value*>& values, const sql_vars& outputs,
                          const std::vector<int>& scales);
@@ -135,11 +136,11 @@ int32_t sql_end_unit(bool writes_main, bool ok);
 // error undoes all of it.
 template <class Body>
 int32_t sql_as_one_unit(bool writes_main, sql_operation op, Body body) {
-  int32_t rc = sql_begin_unit(writes_main, op);
-  if (rc != 0) return rc;
-  rc = body();
-  int32_t end = sql_end_unit(writes_main, rc >= 0);
-  return rc >= 0 && end < 0 ? end : rc;
+    int32_t rc = sql_begin_unit(writes_main, op);
+    if (rc != 0) return rc;
+    rc = body();
+    int32_t end = sql_end_unit(writes_main, rc >= 0);
+    return rc >= 0 && end < 0 ? end : rc;
 }
 
 #include "sql/sql_statement_cache.h"

@@ -11,7 +11,7 @@
 // points `sink` at its collection for the time of the step. One per connection, given to
 // the aggregate as its user data.
 struct sql_row_keys_target {
-  void* sink = nullptr;
+    void* sink = nullptr;
 };
 
 // Registers the aggregate qz_row_keys(rowid, key1 [, key2 [, key3]]) on the connection: it
@@ -28,5 +28,6 @@ void sql_register_row_keys(sqlite3* db, sql_row_keys_target* target);
 // that need more memory than a bounded amount, rows not read in row id order) or stepping
 // failed: the caller lets the engine sort.
 // `target` is the one the statement's connection registered the aggregate with.
-bool sql_sort_row_ids(sql_row_keys_target& target, sqlite3_stmt* st, const std::vector<bool>& descending,
-                      bool text, size_t expected_rows, std::vector<int64_t>& ids);
+bool sql_sort_row_ids(sql_row_keys_target& target, sqlite3_stmt* st,
+                      const std::vector<bool>& descending, bool text, size_t expected_rows,
+                      std::vector<int64_t>& ids);

@@ -11,20 +11,22 @@ namespace {
 
 // Scan code of the key that types each printable ASCII character (shifted or not).
 uint8_t printable_scan(uint8_t c) {
-    static const char row_digits[] = "1234567890-=";      // 02h..0Dh
+    static const char row_digits[] = "1234567890-=";  // 02h..0Dh
     static const char row_digits_shift[] = "!@#$%^&*()_+";
-    static const char row_q[] = "qwertyuiop[]";           // 10h..1Bh
+    static const char row_q[] = "qwertyuiop[]";  // 10h..1Bh
     static const char row_q_shift[] = "QWERTYUIOP{}";
-    static const char row_a[] = "asdfghjkl;'`";           // 1Eh..29h
+    static const char row_a[] = "asdfghjkl;'`";  // 1Eh..29h
     static const char row_a_shift[] = "ASDFGHJKL:\"~";
-    static const char row_z[] = "\\zxcvbnm,./";           // 2Bh..35h
+    static const char row_z[] = "\\zxcvbnm,./";  // 2Bh..35h
     static const char row_z_shift[] = "|ZXCVBNM<>?";
     struct Row {
         const char* plain;
         const char* shifted;
         uint8_t first;
-    } rows[] = {{row_digits, row_digits_shift, 0x02}, {row_q, row_q_shift, 0x10},
-                {row_a, row_a_shift, 0x1E}, {row_z, row_z_shift, 0x2B}};
+    } rows[] = {{row_digits, row_digits_shift, 0x02},
+                {row_q, row_q_shift, 0x10},
+                {row_a, row_a_shift, 0x1E},
+                {row_z, row_z_shift, 0x2B}};
     if (c == ' ') return 0x39;
     for (const auto& r : rows) {
         for (int i = 0; r.plain[i]; ++i)
@@ -43,7 +45,8 @@ uint8_t term_letter_scan(char letter) {
 }
 
 uint16_t term_alt_key(char c) {
-    if (std::isdigit(static_cast<unsigned char>(c))) return word(uint8_t(c == '0' ? 0x81 : 0x78 + (c - '1')), 0);
+    if (std::isdigit(static_cast<unsigned char>(c)))
+        return word(uint8_t(c == '0' ? 0x81 : 0x78 + (c - '1')), 0);
     return word(term_letter_scan(c), 0);
 }
 
@@ -79,12 +82,24 @@ bool term_key_by_name(std::string_view name, uint16_t* key) {
         const char* name;
         uint16_t key;
     } static const named[] = {
-        {"ESC", 0x011B}, {"ENTER", 0x1C0D}, {"TAB", 0x0F09}, {"BS", 0x0E08}, {"SPACE", 0x3920},
-        {"UP", pc_scan_up << 8}, {"DOWN", pc_scan_down << 8}, {"LEFT", pc_scan_left << 8},
-        {"RIGHT", pc_scan_right << 8}, {"HOME", pc_scan_home << 8}, {"END", pc_scan_end << 8},
-        {"PGUP", pc_scan_pgup << 8}, {"PGDN", pc_scan_pgdn << 8}, {"INS", pc_scan_ins << 8},
-        {"DEL", pc_scan_del << 8}, {"SHIFT-TAB", pc_scan_shift_tab << 8},
-        {"CTRL-PGUP", pc_scan_ctrl_pgup << 8}, {"CTRL-PGDN", pc_scan_ctrl_pgdn << 8},
+        {"ESC", 0x011B},
+        {"ENTER", 0x1C0D},
+        {"TAB", 0x0F09},
+        {"BS", 0x0E08},
+        {"SPACE", 0x3920},
+        {"UP", pc_scan_up << 8},
+        {"DOWN", pc_scan_down << 8},
+        {"LEFT", pc_scan_left << 8},
+        {"RIGHT", pc_scan_right << 8},
+        {"HOME", pc_scan_home << 8},
+        {"END", pc_scan_end << 8},
+        {"PGUP", pc_scan_pgup << 8},
+        {"PGDN", pc_scan_pgdn << 8},
+        {"INS", pc_scan_ins << 8},
+        {"DEL", pc_scan_del << 8},
+        {"SHIFT-TAB", pc_scan_shift_tab << 8},
+        {"CTRL-PGUP", pc_scan_ctrl_pgup << 8},
+        {"CTRL-PGDN", pc_scan_ctrl_pgdn << 8},
     };
     for (const auto& k : named) {
         if (n == k.name) {
@@ -102,7 +117,8 @@ bool term_key_by_name(std::string_view name, uint16_t* key) {
         *key = uint16_t((pc_scan_f1 + f - 1) << 8);
         return true;
     }
-    if (n.size() == 6 && n.compare(0, 5, "CTRL-") == 0 && std::isupper(static_cast<unsigned char>(n[5]))) {
+    if (n.size() == 6 && n.compare(0, 5, "CTRL-") == 0 &&
+        std::isupper(static_cast<unsigned char>(n[5]))) {
         // The real chord: Ctrl-H is not Backspace, nor Ctrl-M Enter, on the BIOS's word.
         *key = word(term_letter_scan(n[5]), uint8_t(n[5] - 'A' + 1));
         return true;

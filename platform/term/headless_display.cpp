@@ -72,6 +72,8 @@ void term_headless_display::finish() {
     if (finished_) return;
     finished_ = true;
     snapshot(false);
-    if (close_out_) std::fclose(out_);
-    else std::fflush(out_);
+    if (close_out_)
+        std::fclose(out_);
+    else
+        std::fflush(out_);
 }

@@ -31,14 +31,24 @@ uint16_t letter_final(unsigned char f) {
 uint16_t tilde_final(int n, int modifier) {
     bool ctrl = modifier == 5;
     switch (n) {
-    case 1: case 7: return ext(pc_scan_home);
+    case 1:
+    case 7: return ext(pc_scan_home);
     case 2: return ext(pc_scan_ins);
     case 3: return ext(pc_scan_del);
-    case 4: case 8: return ext(pc_scan_end);
+    case 4:
+    case 8: return ext(pc_scan_end);
     case 5: return ext(ctrl ? pc_scan_ctrl_pgup : pc_scan_pgup);
     case 6: return ext(ctrl ? pc_scan_ctrl_pgdn : pc_scan_pgdn);
-    case 11: case 12: case 13: case 14: case 15: return ext(uint8_t(pc_scan_f1 + n - 11));
-    case 17: case 18: case 19: case 20: case 21: return ext(uint8_t(pc_scan_f6 + n - 17));
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return ext(uint8_t(pc_scan_f1 + n - 11));
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return ext(uint8_t(pc_scan_f6 + n - 17));
     default: return 0;
     }
 }
@@ -65,7 +75,8 @@ term_decode_result csi(const unsigned char* b, size_t len, uint16_t* key, size_t
         unsigned char c = b[i];
         if (c >= '0' && c <= '9') {
             if (count == 0) count = 1;
-            if (count <= 4 && params[count - 1] < 1000) params[count - 1] = params[count - 1] * 10 + (c - '0');
+            if (count <= 4 && params[count - 1] < 1000)
+                params[count - 1] = params[count - 1] * 10 + (c - '0');
         } else if (c == ';') {
             count = count == 0 ? 2 : count + 1;
         } else if (c >= 0x20 && c <= 0x3F) {
@@ -107,7 +118,9 @@ term_decode_result term_decode_key(const unsigned char* b, size_t len, bool more
     }
     if (c == 'O') {
         // ESC O alone, once the timeout has passed, was Alt-O.
-        if (len < 3) return more_may_come ? term_decode_result::incomplete : done(term_alt_key('O'), 2, key, used);
+        if (len < 3)
+            return more_may_come ? term_decode_result::incomplete
+                                 : done(term_alt_key('O'), 2, key, used);
         return done(letter_final(b[2]), 3, key, used);
     }
     // Meta sends ESC before the key: Alt-letters and Alt-digits.

@@ -4,8 +4,8 @@
 #include "term/bios_keys.h"
 #include "term/cp437.h"
 
-#include <cctype>
 #include <strings.h>
+#include <cctype>
 
 namespace {
 

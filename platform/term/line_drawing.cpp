@@ -3,35 +3,78 @@
 char term_cp437_line_drawing(uint8_t code) {
     switch (code) {
     // lines: single, double and the mixed forms
-    case 0xC4: case 0xCD: return 'q';                                 // ─ ═
-    case 0xB3: case 0xBA: return 'x';                                 // │ ║
-    case 0xDA: case 0xC9: case 0xD5: case 0xD6: return 'l';           // ┌ ╔ ╒ ╓
-    case 0xBF: case 0xBB: case 0xB8: case 0xB7: return 'k';           // ┐ ╗ ╕ ╖
-    case 0xC0: case 0xC8: case 0xD4: case 0xD3: return 'm';           // └ ╚ ╘ ╙
-    case 0xD9: case 0xBC: case 0xBE: case 0xBD: return 'j';           // ┘ ╝ ╛ ╜
-    case 0xC3: case 0xCC: case 0xC6: case 0xC7: return 't';           // ├ ╠ ╞ ╟
-    case 0xB4: case 0xB9: case 0xB5: case 0xB6: return 'u';           // ┤ ╣ ╡ ╢
-    case 0xC2: case 0xCB: case 0xD1: case 0xD2: return 'w';           // ┬ ╦ ╤ ╥
-    case 0xC1: case 0xCA: case 0xCF: case 0xD0: return 'v';           // ┴ ╩ ╧ ╨
-    case 0xC5: case 0xCE: case 0xD8: case 0xD7: return 'n';           // ┼ ╬ ╪ ╫
+    case 0xC4:
+    case 0xCD: return 'q';  // ─ ═
+    case 0xB3:
+    case 0xBA: return 'x';  // │ ║
+    case 0xDA:
+    case 0xC9:
+    case 0xD5:
+    case 0xD6: return 'l';  // ┌ ╔ ╒ ╓
+    case 0xBF:
+    case 0xBB:
+    case 0xB8:
+    case 0xB7: return 'k';  // ┐ ╗ ╕ ╖
+    case 0xC0:
+    case 0xC8:
+    case 0xD4:
+    case 0xD3: return 'm';  // └ ╚ ╘ ╙
+    case 0xD9:
+    case 0xBC:
+    case 0xBE:
+    case 0xBD: return 'j';  // ┘ ╝ ╛ ╜
+    case 0xC3:
+    case 0xCC:
+    case 0xC6:
+    case 0xC7: return 't';  // ├ ╠ ╞ ╟
+    case 0xB4:
+    case 0xB9:
+    case 0xB5:
+    case 0xB6: return 'u';  // ┤ ╣ ╡ ╢
+    case 0xC2:
+    case 0xCB:
+    case 0xD1:
+    case 0xD2: return 'w';  // ┬ ╦ ╤ ╥
+    case 0xC1:
+    case 0xCA:
+    case 0xCF:
+    case 0xD0: return 'v';  // ┴ ╩ ╧ ╨
+    case 0xC5:
+    case 0xCE:
+    case 0xD8:
+    case 0xD7:
+        return 'n';  // ┼ ╬ ╪ ╫
     // shades and blocks (the half blocks and the mask square as whole blocks)
-    case 0xB0: return 'h';                                            // ░
-    case 0xB1: case 0xB2: return 'a';                                 // ▒ ▓
-    case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF: case 0xFE: return '0';
+    case 0xB0: return 'h';  // ░
+    case 0xB1:
+    case 0xB2: return 'a';  // ▒ ▓
+    case 0xDB:
+    case 0xDC:
+    case 0xDD:
+    case 0xDE:
+    case 0xDF:
+    case 0xFE: return '0';
     // arrows and pointers
-    case 0x18: case 0x1E: return '-';                                 // ↑ ▲
-    case 0x19: case 0x1F: return '.';                                 // ↓ ▼
-    case 0x1A: case 0x10: return '+';                                 // → ►
-    case 0x1B: case 0x11: return ',';                                 // ← ◄
+    case 0x18:
+    case 0x1E: return '-';  // ↑ ▲
+    case 0x19:
+    case 0x1F: return '.';  // ↓ ▼
+    case 0x1A:
+    case 0x10: return '+';  // → ►
+    case 0x1B:
+    case 0x11:
+        return ',';  // ← ◄
     // signs
-    case 0x04: return '`';                                            // ♦
-    case 0x07: case 0xF9: case 0xFA: return '~';                      // • ∙ ·
-    case 0xF8: return 'f';                                            // °
-    case 0xF1: return 'g';                                            // ±
-    case 0xF3: return 'y';                                            // ≤
-    case 0xF2: return 'z';                                            // ≥
-    case 0xE3: return '{';                                            // π
-    case 0x9C: return '}';                                            // £
+    case 0x04: return '`';  // ♦
+    case 0x07:
+    case 0xF9:
+    case 0xFA: return '~';  // • ∙ ·
+    case 0xF8: return 'f';  // °
+    case 0xF1: return 'g';  // ±
+    case 0xF3: return 'y';  // ≤
+    case 0xF2: return 'z';  // ≥
+    case 0xE3: return '{';  // π
+    case 0x9C: return '}';  // £
     default: return 0;
     }
 }

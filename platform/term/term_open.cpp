@@ -5,6 +5,8 @@
 #include "term/key_script.h"
 #include "term/terminal_display.h"
 
+#include <strings.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +14,6 @@
 #include <exception>
 #include <fstream>
 #include <sstream>
-#include <strings.h>
-#include <unistd.h>
 
 namespace {
 
@@ -39,9 +39,10 @@ void finish_on_terminate() {
 void install_exit_handlers() {
     std::atexit(finish_at_exit);
     std::set_terminate(finish_on_terminate);
-    const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+    const int signals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+                           SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
     for (int sig : signals) {
-        struct sigaction sa{};
+        struct sigaction sa {};
         sa.sa_handler = finish_on_signal;
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = SA_RESETHAND;
@@ -51,7 +52,9 @@ void install_exit_handlers() {
 
 pc_display* open_headless(const char* program, const char* script_path) {
     std::ifstream in(script_path, std::ios::binary);
-    if (!in) config_error(program, std::string("cannot read the key script ") + script_path + ": " + std::strerror(errno));
+    if (!in)
+        config_error(program, std::string("cannot read the key script ") + script_path + ": " +
+                                  std::strerror(errno));
     std::stringstream text;
     text << in.rdbuf();
     std::vector<term_script_step> steps;
@@ -62,7 +65,9 @@ pc_display* open_headless(const char* program, const char* script_path) {
     const char* screen = std::getenv("QZ_SCREEN");
     if (screen && *screen) {
         out = std::fopen(screen, "w");
-        if (!out) config_error(program, std::string("cannot write the screen file ") + screen + ": " + std::strerror(errno));
+        if (!out)
+            config_error(program, std::string("cannot write the screen file ") + screen + ": " +
+                                      std::strerror(errno));
         close_out = true;
     }
     return new term_headless_display(std::move(steps), out, close_out, program);
@@ -99,7 +104,8 @@ bool term_pc_config(const char* value, pc_config* cfg, std::string* error) {
             cfg->start_mode = uint8_t(m);
             mode_given = true;
         } else {
-            *error = "QZ_PC: unknown item \"" + item + "\" (known: vga, cga, mono, shadow, mode=<hex>)";
+            *error =
+                "QZ_PC: unknown item \"" + item + "\" (known: vga, cga, mono, shadow, mode=<hex>)";
             return false;
         }
     }
@@ -123,8 +129,9 @@ int term_open(const char* program_name, unsigned options) {
         terminal = new term_terminal_display(program, (options & term_keep_cursor_shape) != 0);
         display = terminal;
     } else {
-        config_error(program, "standard input and output are not a terminal; run the program in a terminal, "
-                              "or name a key script in QZ_KEYS to run it headless");
+        config_error(program,
+                     "standard input and output are not a terminal; run the program in a terminal, "
+                     "or name a key script in QZ_KEYS to run it headless");
     }
     pc_reset(cfg);
     pc_set_display(display);

@@ -1,11 +1,11 @@
 #include "term/term_output.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <curses.h>
 #include <term.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -31,7 +31,8 @@ bool term_output::open() {
     // formatter, which costs more than the rest of a redraw.
     ansi_cup_ = cup_ && std::strcmp(cup_, "\033[%i%p1%d;%p2%dH") == 0;
     clear_ = capability("clear");
-    last_cell_scrolls_ = tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
+    last_cell_scrolls_ =
+        tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
     known_ = false;
     return cup_ != nullptr;
 }

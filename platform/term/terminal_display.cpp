@@ -5,22 +5,22 @@
 #include "term/line_drawing.h"
 #include "term/term_output.h"
 
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <strings.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <csignal>
 #include <climits>
 #include <clocale>
-#include <cwchar>
-#include <langinfo.h>
-#include <strings.h>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <curses.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include <cwchar>
 
 #include <string>
 #include <vector>
@@ -62,7 +62,9 @@ char plain_line_drawing(char key) {
     switch (key) {
     case 'q': return '-';
     case 'x': return '|';
-    case 'h': case 'a': case '0': return '#';
+    case 'h':
+    case 'a':
+    case '0': return '#';
     case '-': return '^';
     case '.': return 'v';
     case '+': return '>';
@@ -81,7 +83,8 @@ char plain_line_drawing(char key) {
 // write; the note mark must stay a mark.
 wchar_t plain_glyph(uint8_t code) {
     switch (code) {
-    case 0x0D: case 0x0E: return L'*';  // the notes
+    case 0x0D:
+    case 0x0E: return L'*';  // the notes
     default: return L'?';
     }
 }
@@ -103,7 +106,7 @@ void print_wrapped(const std::string& text, size_t width) {
 }
 
 // PC colour numbers (blue = 1, red = 4) to the terminal's (red = 1, blue = 4).
-const short pc_to_ansi[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+const short pc_to_ansi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                              COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // Writes text from row `row` on, broken at blanks into lines of at most `cols`
@@ -158,20 +161,26 @@ void term_terminal_display::open() {
     // program nor the cure, when it finds no description of the terminal.
     const char* type = std::getenv("TERM");
     if (!type || !*type)
-        config_error("TERM is not set. Set it to the type of this terminal (for example xterm-256color) "
-                     "and start the program again.");
+        config_error(
+            "TERM is not set. Set it to the type of this terminal (for example xterm-256color) "
+            "and start the program again.");
     std::string shown;
-    for (const char* p = type; *p && shown.size() < 40; ++p) shown += std::isprint((unsigned char)*p) ? *p : '?';
+    for (const char* p = type; *p && shown.size() < 40; ++p)
+        shown += std::isprint((unsigned char)*p) ? *p : '?';
     if (!newterm(nullptr, stdout, stdin)) {
-        config_error("the terminal type \"" + shown + "\" that TERM names is not known here. Set TERM to the "
-                     "type of this terminal (for example xterm-256color) and start the program again.");
+        config_error(
+            "the terminal type \"" + shown +
+            "\" that TERM names is not known here. Set TERM to the "
+            "type of this terminal (for example xterm-256color) and start the program again.");
     }
     if (!out_.open()) {
         // A terminal that cannot place its cursor cannot show a screen of this kind.
         endwin();
-        config_error("the terminal type \"" + shown + "\" that TERM names cannot place the cursor. "
-                     "Set TERM to the type of this terminal (for example xterm-256color) and start the "
-                     "program again.");
+        config_error(
+            "the terminal type \"" + shown +
+            "\" that TERM names cannot place the cursor. "
+            "Set TERM to the type of this terminal (for example xterm-256color) and start the "
+            "program again.");
     }
     open_ = true;
     raw();  // Ctrl-C, Ctrl-S and the like arrive as keys
@@ -199,7 +208,7 @@ void term_terminal_display::open() {
     has_cursor_style_ = (ss && ss != reinterpret_cast<const char*>(-1)) || (in_tmux && *in_tmux);
     const char* smcup = tigetstr(const_cast<char*>("smcup"));
     has_alt_screen_ = smcup && smcup != reinterpret_cast<const char*>(-1) && *smcup;
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = on_resize;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGWINCH, &sa, nullptr);
@@ -210,13 +219,17 @@ bool term_terminal_display::check_size(int rows, int cols) {
     if (LINES >= rows && COLS >= cols) return true;
     int have_rows = LINES, have_cols = COLS;
     char what[200];
-    std::snprintf(what, sizeof what, "the terminal has %d rows of %d columns; this screen needs %d rows of %d columns.",
-                  have_rows, have_cols, rows, cols);
+    std::snprintf(
+        what, sizeof what,
+        "the terminal has %d rows of %d columns; this screen needs %d rows of %d columns.",
+        have_rows, have_cols, rows, cols);
     if (!drawn_once_) {
         // Too small from the start: nothing has happened yet, so the program stops, as
         // for any other configuration found wrong at start.
         finish();
-        print_wrapped(name_ + ": " + what + " Make the terminal window larger and start the program again.", 79);
+        print_wrapped(
+            name_ + ": " + what + " Make the terminal window larger and start the program again.",
+            79);
         std::exit(2);
     }
     // The window shrank, or the program switched to a larger text mode, while it runs:
@@ -254,13 +267,15 @@ void term_terminal_display::choose_glyphs() {
         }
         char bytes[MB_LEN_MAX];
         std::mbstate_t state{};
-        if (std::wcrtomb(bytes, wc, &state) == static_cast<size_t>(-1)) glyph_[code] = plain_glyph(uint8_t(code));
+        if (std::wcrtomb(bytes, wc, &state) == static_cast<size_t>(-1))
+            glyph_[code] = plain_glyph(uint8_t(code));
     }
     for (int code = 0; code < 256; ++code) {
         char bytes[MB_LEN_MAX];
         std::mbstate_t state{};
         size_t n = std::wcrtomb(bytes, glyph_[code], &state);
-        glyph_bytes_[code] = n == static_cast<size_t>(-1) ? std::string("?") : std::string(bytes, n);
+        glyph_bytes_[code] =
+            n == static_cast<size_t>(-1) ? std::string("?") : std::string(bytes, n);
     }
 }
 
@@ -339,7 +354,7 @@ void term_terminal_display::draw() {
     // Only the cells that differ from what the terminal was last given are written: a page
     // flip changes a part of the screen, and the rest costs nothing.
     int at_row = -1, at_col = -1;  // where the terminal's cursor stands after the last cell
-    int at_attr = -1;               // the attribute byte of the last cell written
+    int at_attr = -1;              // the attribute byte of the last cell written
     auto put = [&](uint8_t ch, uint8_t attr) {
         unsigned extra = 0;
         short pair = colour_pair(attr, &extra);
@@ -362,7 +377,8 @@ void term_terminal_display::draw() {
                 // fewer bytes than the jump over it.
                 bool refill = r == at_row && c > at_col && c - at_col <= kRefillCells;
                 for (int k = at_col; refill && k < c; ++k)
-                    refill = (seen[k] >> 8) == uint32_t(at_attr) && glyph_attrs_[seen[k] & 0xFF] == 0;
+                    refill =
+                        (seen[k] >> 8) == uint32_t(at_attr) && glyph_attrs_[seen[k] & 0xFF] == 0;
                 if (refill) {
                     for (int k = at_col; k < c; ++k) put(uint8_t(seen[k]), uint8_t(seen[k] >> 8));
                 } else {
@@ -389,8 +405,10 @@ void term_terminal_display::draw() {
 
 void term_terminal_display::draw_if_due(long long now) {
     if (pc_generation() == drawn_generation_) return;
-    if (pending_since_us_ < 0) pending_since_us_ = now;
-    else if (now - pending_since_us_ >= redraw_interval_us) draw();
+    if (pending_since_us_ < 0)
+        pending_since_us_ = now;
+    else if (now - pending_since_us_ >= redraw_interval_us)
+        draw();
 }
 
 bool term_terminal_display::read_input(int timeout_ms) {
@@ -410,10 +428,13 @@ void term_terminal_display::decode_input(bool timed_out) {
     while (!in_.empty()) {
         uint16_t k = 0;
         size_t used = 0;
-        auto r = term_decode_key(reinterpret_cast<const unsigned char*>(in_.data()), in_.size(), !timed_out, &k, &used);
+        auto r = term_decode_key(reinterpret_cast<const unsigned char*>(in_.data()), in_.size(),
+                                 !timed_out, &k, &used);
         if (r == term_decode_result::incomplete) return;
-        if (r == term_decode_result::key) keys_.push_back(k);
-        else if (typed_untypable_char(in_, used)) beep();  // the keyboard cannot type it: dropped
+        if (r == term_decode_result::key)
+            keys_.push_back(k);
+        else if (typed_untypable_char(in_, used))
+            beep();  // the keyboard cannot type it: dropped
         in_.erase(0, used);
         partial_since_ms_ = now_ms();
     }
@@ -486,8 +507,7 @@ void term_terminal_display::sleep_ms(int ms) {
     draw();
     if (ms <= 0) return;
     timespec ts{ms / 1000, (ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
 }
 
 void term_terminal_display::suspend() {
@@ -533,8 +553,10 @@ void term_terminal_display::write_last_screen(const pc_screen_view& v) {
                 char bytes[MB_LEN_MAX];
                 std::mbstate_t state{};
                 size_t n = std::wcrtomb(bytes, glyph_[ch], &state);
-                if (n == static_cast<size_t>(-1)) line += '?';
-                else line.append(bytes, n);
+                if (n == static_cast<size_t>(-1))
+                    line += '?';
+                else
+                    line.append(bytes, n);
             }
             kept = line.size();
         }
@@ -546,7 +568,8 @@ void term_terminal_display::write_last_screen(const pc_screen_view& v) {
     // an external program or the shell had written there before it.
     size_t keep = rows.size();
     while (keep > 0 && rows[keep - 1].empty()) --keep;
-    if (v.cursor_row >= 0 && size_t(v.cursor_row) > keep) keep = std::min(size_t(v.cursor_row), rows.size());
+    if (v.cursor_row >= 0 && size_t(v.cursor_row) > keep)
+        keep = std::min(size_t(v.cursor_row), rows.size());
     rows.resize(keep);
     std::string out;
     for (const std::string& row : rows) out += row + "\n";

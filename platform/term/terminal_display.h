@@ -78,7 +78,7 @@ private:
     bool wide_colours_ = false;
     unsigned char pairs_made_[256 / 8 + 1] = {};
     wchar_t glyph_[256] = {};
-    std::string glyph_bytes_[256];  // glyph_ as the terminal is sent it
+    std::string glyph_bytes_[256];    // glyph_ as the terminal is sent it
     unsigned glyph_attrs_[256] = {};  // A_ALTCHARSET for a line-drawing character
     std::string in_;
     std::deque<uint16_t> keys_;

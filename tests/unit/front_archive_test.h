@@ -17,8 +17,8 @@
 #include "fgl/rt_error.h"
 #include "fgl/value_stack.h"
 #include "fgl/win_window.h"
-#include "program/qzglobal.h"
 #include "pc/pc.h"
+#include "program/qzglobal.h"
 #include "sql/sql.h"
 
 struct ProgramExit {
@@ -32,7 +32,8 @@ class FrontArchiveTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         namespace fs = std::filesystem;
-        dir_ = new std::string(fs::temp_directory_path() / (std::string(Name) + std::to_string(getpid())));
+        dir_ = new std::string(fs::temp_directory_path() /
+                               (std::string(Name) + std::to_string(getpid())));
         fs::remove_all(*dir_);
         fx_options opt;
         opt.dir = *dir_;

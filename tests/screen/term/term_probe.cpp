@@ -12,8 +12,8 @@
 #include "term/term.h"
 
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -37,8 +37,8 @@ void picture() {
     put(3, 2, bot, 0x1F);
     put(5, 2, "REVERSE", 0x70);
     put(6, 2, "\x18\x19 arrows \x0E note", 0x07);
-    put(6, 24, "BRIGHT", 0xFF);  // bright white on bright white: the last colour pair
-    put(7, 2, "HIDDEN", 0x11);   // blue on blue: nobody sees it
+    put(6, 24, "BRIGHT", 0xFF);           // bright white on bright white: the last colour pair
+    put(7, 2, "HIDDEN", 0x11);            // blue on blue: nobody sees it
     pc_int10_call(0x0200, 0, 0, 0x0913);  // cursor at row 10, column 20 (counted from 1)
 }
 
@@ -67,7 +67,7 @@ int main(int, char** argv) {
             const int rc = std::system("echo EXTERNAL-PROGRAM-TEXT");
             if (pc_display* d = pc_get_display()) d->resume();
             pc_int10_call(0x0600, 0x0700, 0, 0x184F);  // clear the whole screen
-            pc_int10_call(0x0200, 0, 0, 0x1800);        // cursor to row 25, column 1
+            pc_int10_call(0x0200, 0, 0, 0x1800);       // cursor to row 25, column 1
             return rc == 0 ? 0 : 1;
         } else if (c == 'k') {
             std::raise(SIGTERM);

@@ -58,7 +58,7 @@ int Open(int argc, char** argv) {
     OpenForView();
     if (!service_state.abort_flag) LoadPages();
     std::fprintf(stderr, "abort=%d total_pages=%ld doc_path=%s\n", service_state.abort_flag,
-                long(viewer_doc.total_pages), qz_doc.doc_path);
+                 long(viewer_doc.total_pages), qz_doc.doc_path);
     CloseDocFile();
     return 0;
 }
@@ -79,7 +79,8 @@ int Wide() {
     for (int i = 0; i < 2; ++i) {
         SwitchColumns();
         char text[80];
-        std::snprintf(text, sizeof text, "%d rows of %d columns", screen_state.screen_rows, screen_state.screen_cols);
+        std::snprintf(text, sizeof text, "%d rows of %d columns", screen_state.screen_rows,
+                      screen_state.screen_cols);
         PrintAt(1, 1, text);
         PrintAt(screen_state.screen_cols, screen_state.screen_rows, "#");
         ReadKey();

@@ -12,9 +12,9 @@
 #include "fgl/fgl_char.h"
 #include "fgl/win_window.h"
 #include "front/query_module.h"
-#include "program/qzglobal.h"
 #include "front/text_search.h"
 #include "pc/pc.h"
+#include "program/qzglobal.h"
 #include "sql/sql.h"
 
 template <const char* Name>
@@ -58,7 +58,8 @@ inline std::vector<std::string> CodesAfterTextSearch() {
     sql_declare_cursor("codes", " select application from hittable order by rowid", false);
     sql_open_cursor("codes");
     char code[13] = "";
-    while (sql_fetch_next("codes", {sql_char(code, 12)}) == 0) codes.push_back(std::string(fgl_clipped(code)));
+    while (sql_fetch_next("codes", {sql_char(code, 12)}) == 0)
+        codes.push_back(std::string(fgl_clipped(code)));
     sql_close_cursor("codes");
     return codes;
 }

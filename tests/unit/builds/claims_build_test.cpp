@@ -8,9 +8,9 @@
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
 #include "front/query_module.h"
-#include "program/qzglobal.h"
 #include "front/qzmain.h"
 #include "pc/pc.h"
+#include "program/qzglobal.h"
 #include "sql/sql.h"
 #include "unit/builds/build_test.h"
 
@@ -25,20 +25,23 @@ protected:
         SignOn("QZC04");
         fgl_call_void(ApplicationDef);
         // CL-0001 and CL-0003, both text documents of sequence 1.
-        fgl_char_assign(qz_query.where_clause, 200, "(qzc04.field01 = \"CL-0001\" or qzc04.field01 = \"CL-0003\")");
+        fgl_char_assign(qz_query.where_clause, 200,
+                        "(qzc04.field01 = \"CL-0001\" or qzc04.field01 = \"CL-0003\")");
         ASSERT_EQ(fgl_call<int32_t>(SelectHits), 1);
         ASSERT_EQ(qz_query.hit_count, 2);
         ASSERT_EQ(sql_open_cursor("dcurs"), 0);
     }
     void TearDown() override {
         sql_close_cursor("dcurs");
-        sql_execute_text(" update app_def set overlay_file = \"C04\" where application = \"QZC04\"");
+        sql_execute_text(
+            " update app_def set overlay_file = \"C04\" where application = \"QZC04\"");
         BuildTest::TearDown();
     }
     static void SetOverlay(const char* file) {
-        ASSERT_EQ(sql_execute_text(" update app_def set overlay_file = ? where application = \"QZC04\"",
-                                   {sql_in_char(file)}),
-                  0);
+        ASSERT_EQ(
+            sql_execute_text(" update app_def set overlay_file = ? where application = \"QZC04\"",
+                             {sql_in_char(file)}),
+            0);
     }
 };
 

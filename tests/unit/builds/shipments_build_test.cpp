@@ -8,9 +8,9 @@
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
 #include "front/query_module.h"
-#include "program/qzglobal.h"
 #include "front/qzmain.h"
 #include "pc/pc.h"
+#include "program/qzglobal.h"
 #include "sql/sql.h"
 #include "unit/builds/build_test.h"
 

@@ -4,10 +4,10 @@
 
 #include "dos/dos.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <thread>
 #include <unistd.h>
+#include <cerrno>
+#include <thread>
 
 namespace {
 
@@ -29,14 +29,19 @@ std::string Pattern(size_t n) {
 
 TEST_F(DosCopy, CopiesTheRestOfAFileFromWhereItsHandleStands) {
     // Sizes around the pieces of the copy (4 MiB), an empty file, and a start inside the file.
-    struct Case { size_t size; long from; } cases[] = {
-        {0, 0}, {1, 0}, {150000, 0}, {(4u << 20) - 1, 0}, {(4u << 20) + 1, 0}, {9u << 20, 0}, {150000, 60000},
+    struct Case {
+        size_t size;
+        long from;
+    } cases[] = {
+        {0, 0},        {1, 0},          {150000, 0}, {(4u << 20) - 1, 0}, {(4u << 20) + 1, 0},
+        {9u << 20, 0}, {150000, 60000},
     };
     for (const Case& c : cases) {
         const std::string data = Pattern(c.size);
         Put("c/QZ/SRC.BIN", data);
         int in = dos_open("C:\\QZ\\SRC.BIN", dos_o_rdonly | dos_o_binary);
-        int out = dos_open("C:\\QZ\\DST.BIN", dos_o_wronly | dos_o_creat | dos_o_trunc | dos_o_binary);
+        int out =
+            dos_open("C:\\QZ\\DST.BIN", dos_o_wronly | dos_o_creat | dos_o_trunc | dos_o_binary);
         ASSERT_GE(in, 0);
         ASSERT_GE(out, 0);
         ASSERT_EQ(dos_lseek(in, c.from, SEEK_SET), c.from);
@@ -73,7 +78,8 @@ TEST_F(DosCopy, CopiesThroughABufferWhereTheHostCannotCopyItself) {
 TEST_F(DosCopy, AFailedCopyIsReported) {
     Put("c/QZ/SRC.BIN", "data");
     int in = dos_open("C:\\QZ\\SRC.BIN", dos_o_rdonly | dos_o_binary);
-    int out = dos_open("C:\\QZ\\DST.BIN", dos_o_rdonly | dos_o_creat | dos_o_binary);  // not for writing
+    int out =
+        dos_open("C:\\QZ\\DST.BIN", dos_o_rdonly | dos_o_creat | dos_o_binary);  // not for writing
     ASSERT_GE(in, 0);
     ASSERT_GE(out, 0);
     errno = 0;

@@ -10,7 +10,11 @@ namespace {
 using DosDriveTable = DosTest;
 
 TEST_F(DosDriveTable, MalformedLinesNameTheFileAndLine) {
-    struct Case { const char* table; int line; const char* says; } cases[] = {
+    struct Case {
+        const char* table;
+        int line;
+        const char* says;
+    } cases[] = {
         {"C: c\nCC: x\n", 2, "CC:"},
         {"C: c\nC: d\n", 2, "already defined"},
         {"C:\n", 1, "host directory"},
@@ -32,7 +36,8 @@ TEST_F(DosDriveTable, MalformedLinesNameTheFileAndLine) {
     for (const Case& c : cases) {
         EXPECT_EQ(Init(c.table), -1) << c.table;
         std::string msg = dos_last_error();
-        EXPECT_NE(msg.find("qz-drives.conf line " + std::to_string(c.line)), std::string::npos) << msg;
+        EXPECT_NE(msg.find("qz-drives.conf line " + std::to_string(c.line)), std::string::npos)
+            << msg;
         EXPECT_NE(msg.find(c.says), std::string::npos) << msg;
     }
     EXPECT_EQ(Init("C: c\ncurrent=E\n"), -1);
@@ -42,7 +47,8 @@ TEST_F(DosDriveTable, MalformedLinesNameTheFileAndLine) {
     // A folder named as the table is no empty table.
     MakeDir("tables");
     EXPECT_EQ(dos_init((root + "/tables").c_str()), -1);
-    EXPECT_NE(std::string(dos_last_error()).find("tables: Is a directory"), std::string::npos) << dos_last_error();
+    EXPECT_NE(std::string(dos_last_error()).find("tables: Is a directory"), std::string::npos)
+        << dos_last_error();
 }
 
 TEST_F(DosDriveTable, RelativeFoldersAreTakenFromTheTablesFolder) {
@@ -50,8 +56,10 @@ TEST_F(DosDriveTable, RelativeFoldersAreTakenFromTheTablesFolder) {
         "# the demo archive\n"
         "  C:  system   # comment after a drive\n"
         "D: \"disk one\" label=\"ARCH 1\" free=2048\n"
-        "E: " + root + "/abs notready\n"
-        "current=d:\n");
+        "E: " +
+            root +
+            "/abs notready\n"
+            "current=d:\n");
     Put("archive/system/QZ/VERS.DAT", "v");
     Put("archive/disk one/X.TXT", "x");
     MakeDir("abs");
@@ -78,9 +86,13 @@ TEST_F(DosDriveTable, QzDrivesNamesTheTable) {
 TEST_F(DosDriveTable, FreeSpaceFromTheTableOrTheHost) {
     MakeDir("c");
     MakeDir("d");
-    ASSERT_EQ(Init("C: c\nD: d free=1000\nE: d free=2048000\nF: d free=999999999999\nG: d free=0\n"), 0);
-    struct Case { int drive; uint64_t bytes; } cases[] = {
-        {4, 1000},           // exactly what the table says, even when it is no cluster multiple
+    ASSERT_EQ(
+        Init("C: c\nD: d free=1000\nE: d free=2048000\nF: d free=999999999999\nG: d free=0\n"), 0);
+    struct Case {
+        int drive;
+        uint64_t bytes;
+    } cases[] = {
+        {4, 1000},  // exactly what the table says, even when it is no cluster multiple
         {5, 2048000},
         {6, 0xFFFFF000ull},  // more than 32 bits can carry: the most that fits
         {7, 0},

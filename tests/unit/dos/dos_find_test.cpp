@@ -8,27 +8,31 @@
 namespace {
 
 TEST(DosWildMatch, EightDotThreeRules) {
-    struct Case { const char* pattern; const char* name; bool match; } cases[] = {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
         {"*.*", "REPORT01.ODT", true},
         {"*.*", "README", true},
         {"*.ODT", "JAN92.ODT", true},
         {"*.ODT", "JAN92.FOV", false},
         {"????????.TXT", "00000042.TXT", true},
-        {"????????.TXT", "AB.TXT", true},          // "?" also matches the blank padding
+        {"????????.TXT", "AB.TXT", true},  // "?" also matches the blank padding
         {"????????.TXT", "ABCD0001.TX", false},
         {"ABCD????.TXT", "ABCD0009.TXT", true},
-        {"ABCD????.TXT", "abcd0010.txt", true},    // without regard to case
+        {"ABCD????.TXT", "abcd0010.txt", true},  // without regard to case
         {"ABCD????.TXT", "ABCE0001.TXT", false},
         {"ABCD????.TXT", "ABCD.TXT", true},
         {"XYZ_????.TXT", "XYZ_0001.TXT", true},
         {"A*.T*", "ABC.TXT", true},
-        {"A*X.TXT", "ABC.TXT", true},              // what follows "*" in a part is ignored
+        {"A*X.TXT", "ABC.TXT", true},  // what follows "*" in a part is ignored
         {"*", "README", true},
-        {"*", "README.TXT", false},                // "*" alone: names without an extension
+        {"*", "README.TXT", false},  // "*" alone: names without an extension
         {"*.", "README", true},
         {"JAN92.ODT", "JAN92.ODT", true},
         {"JAN92", "JAN92.ODT", false},
-        {"*.*", "TOOLONGNAME.TXT", false},         // not an 8.3 name
+        {"*.*", "TOOLONGNAME.TXT", false},  // not an 8.3 name
         {"*.*", "A.LONG", false},
         {"*.*", "A.B.C", false},
         {"*.*", "", false},
@@ -44,7 +48,7 @@ protected:
         Put("c/SPOOL/abcd0001.txt", "1");
         Put("c/SPOOL/ABCD0009.TXT", "123456789");
         Put("c/SPOOL/00000042.TXT", "");
-        Put("c/SPOOL/a long name.txt", "");   // no DOS name: invisible
+        Put("c/SPOOL/a long name.txt", "");  // no DOS name: invisible
         Put("c/SPOOL/.hidden", "");
         Put("c/SPOOL/toolongname.txt", "");
         MakeDir("c/SPOOL/FORM1");
@@ -72,7 +76,8 @@ protected:
 
 TEST_F(DosFind, ListsDosNamesInUpperCaseAndSkipsTheOthers) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(Names("C:\\SPOOL\\*.*", dos_a_normal), (V{"00000042.TXT", "ABCD0001.TXT", "ABCD0009.TXT"}));
+    EXPECT_EQ(Names("C:\\SPOOL\\*.*", dos_a_normal),
+              (V{"00000042.TXT", "ABCD0001.TXT", "ABCD0009.TXT"}));
     EXPECT_EQ(Names("C:\\SPOOL\\*.*", dos_a_subdir),
               (V{"00000042.TXT", "ABCD0001.TXT", "ABCD0009.TXT", "FORM1"}));
     EXPECT_EQ(Names("\\spool\\ABCD????.TXT", dos_a_normal), (V{"ABCD0001.TXT", "ABCD0009.TXT"}));
@@ -108,14 +113,18 @@ TEST_F(DosFind, ReportsSizeAttributesAndTheDosErrors) {
 }
 
 TEST_F(DosFind, VolumeLabelsInTheirEightDotThreeForm) {
-    struct Case { const char* pattern; int rc; const char* name; } cases[] = {
-        {"E:*.*", 0, "ARCHIVE1.997"},   // 11 characters: a dot after the eighth
-        {"F:*.*", 0, "ARCH1"},          // shorter: as it is, no dot
+    struct Case {
+        const char* pattern;
+        int rc;
+        const char* name;
+    } cases[] = {
+        {"E:*.*", 0, "ARCHIVE1.997"},  // 11 characters: a dot after the eighth
+        {"F:*.*", 0, "ARCH1"},         // shorter: as it is, no dot
         {"G:*.*", 0, "ABCDEFGH.I"},
         {"H:*.*", 0, "MY DISK"},
         {"C:*.*", 0, "SYSTEM"},
-        {"I:*.*", 2, ""},               // no label
-        {"Q:*.*", 3, ""},               // no such drive
+        {"I:*.*", 2, ""},  // no label
+        {"Q:*.*", 3, ""},  // no such drive
     };
     for (const Case& c : cases) {
         dos_ffblk f;

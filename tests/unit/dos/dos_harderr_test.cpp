@@ -4,14 +4,16 @@
 
 #include "dos/dos.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <functional>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
 
-struct raised { unsigned device, code; };
+struct raised {
+    unsigned device, code;
+};
 std::vector<raised> calls;
 int answer = dos_hard_ignore;
 
@@ -34,27 +36,49 @@ protected:
 };
 
 TEST_F(DosHardErr, OneRaisePerFailingCall) {
-    struct Case { const char* what; int drive; std::function<bool()> call; } cases[] = {
-        {"label search", 4, [] { dos_ffblk f; return dos_findfirst("E:*.*", &f, dos_a_label) == 0; }},
-        {"file search", 4, [] { dos_ffblk f; return dos_findfirst("E:\\DIR\\*.*", &f, 0) == 0; }},
+    struct Case {
+        const char* what;
+        int drive;
+        std::function<bool()> call;
+    } cases[] = {
+        {"label search", 4,
+         [] {
+             dos_ffblk f;
+             return dos_findfirst("E:*.*", &f, dos_a_label) == 0;
+         }},
+        {"file search", 4,
+         [] {
+             dos_ffblk f;
+             return dos_findfirst("E:\\DIR\\*.*", &f, 0) == 0;
+         }},
         {"open", 4, [] { return dos_fopen("E:\\DIR\\A.ODT", "rb") != nullptr; }},
-        {"free space", 4, [] { dos_dfree d; return dos_getdfree(5, &d) == 0; }},
+        {"free space", 4,
+         [] {
+             dos_dfree d;
+             return dos_getdfree(5, &d) == 0;
+         }},
         {"exists", 4, [] { return dos_exists("E:\\DIR\\A.ODT"); }},
-        {"rename on the drive", 4, [] { return dos_rename("E:\\DIR\\A.ODT", "E:\\DIR\\B.ODT") == 0; }},
+        {"rename on the drive", 4,
+         [] { return dos_rename("E:\\DIR\\A.ODT", "E:\\DIR\\B.ODT") == 0; }},
         {"chdir", 4, [] { return dos_chdir("E:\\DIR") == 0; }},
-        {"missing folder", 5, [] { dos_ffblk f; return dos_findfirst("F:*.*", &f, dos_a_label) == 0; }},
+        {"missing folder", 5,
+         [] {
+             dos_ffblk f;
+             return dos_findfirst("F:*.*", &f, dos_a_label) == 0;
+         }},
     };
     for (const Case& c : cases) {
         calls.clear();
         EXPECT_FALSE(c.call()) << c.what;
         ASSERT_EQ(calls.size(), 1u) << c.what;
-        EXPECT_EQ(calls[0].code & 0xFF, 2u) << c.what;       // drive not ready
+        EXPECT_EQ(calls[0].code & 0xFF, 2u) << c.what;  // drive not ready
         EXPECT_EQ(calls[0].device & 0xFF, unsigned(c.drive)) << c.what;
-        EXPECT_EQ(calls[0].device & 0x8000, 0u) << c.what;   // a disk, not a character device
+        EXPECT_EQ(calls[0].device & 0x8000, 0u) << c.what;  // a disk, not a character device
     }
     EXPECT_EQ(dos_fopen("E:\\DIR\\A.ODT", "rb"), nullptr);
     EXPECT_EQ(errno, EIO);
-    EXPECT_NE(std::string(dos_last_error()).find("E: not ready"), std::string::npos) << dos_last_error();
+    EXPECT_NE(std::string(dos_last_error()).find("E: not ready"), std::string::npos)
+        << dos_last_error();
 }
 
 TEST_F(DosHardErr, ReadyDrivesAndUnknownDrivesRaiseNothing) {

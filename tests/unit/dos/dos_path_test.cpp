@@ -4,8 +4,8 @@
 
 #include "dos/dos.h"
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 #include "unit/test_temp_dir.h"
 
 namespace {
@@ -24,7 +24,10 @@ protected:
 };
 
 TEST_F(DosPath, ResolvesComponentByComponentWithoutRegardToCase) {
-    struct Case { const char* dos; const char* host; } cases[] = {
+    struct Case {
+        const char* dos;
+        const char* host;
+    } cases[] = {
         {"C:\\QZ\\FRM\\PRN_CODE.SET", "c/QZ/FRM/PRN_CODE.SET"},
         {"\\qz\\frm\\prn_code.set", "c/QZ/FRM/PRN_CODE.SET"},
         {"c:/QZ/FRM/prn_code.SET", "c/QZ/FRM/PRN_CODE.SET"},
@@ -32,23 +35,25 @@ TEST_F(DosPath, ResolvesComponentByComponentWithoutRegardToCase) {
         {"\\QZ\\GRAPH\\VIEWNOW.BAT", "c/QZ/graph/viewnow.bat"},
         {"D:\\REPORT\\JAN92.ODT", "d/REPORT/JAN92.ODT"},
         {"d:report\\jan92.odt", "d/REPORT/JAN92.ODT"},
-        {"D:\\ABC     .   \\X.TXT", "d/ABC/X.TXT"},           // 8.3 blanks dropped
+        {"D:\\ABC     .   \\X.TXT", "d/ABC/X.TXT"},  // 8.3 blanks dropped
         {"D:\\REPORT\\..\\ABC\\.\\X.TXT", "d/ABC/X.TXT"},
         {"C:\\QZ\\FRM\\NEWFILE.Txt", "c/QZ/FRM/NEWFILE.TXT"},  // a new name is made upper case
         {"C:\\", "c"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(dos_host_path(c.dos), root + "/" + c.host) << c.dos;
+    for (const Case& c : cases) EXPECT_EQ(dos_host_path(c.dos), root + "/" + c.host) << c.dos;
 }
 
 TEST_F(DosPath, RefusesNamesThatLeaveTheDriveOrAreNoDosNames) {
-    struct Case { const char* dos; int err; } cases[] = {
+    struct Case {
+        const char* dos;
+        int err;
+    } cases[] = {
         {"C:\\..\\d\\REPORT\\JAN92.ODT", EACCES},
         {"..\\..\\etc", EACCES},
         {"D:\\REPORT\\..\\..\\x", EACCES},
-        {"C:\\QZ\\MISSING\\X.TXT", ENOENT},        // a folder on the way must exist
+        {"C:\\QZ\\MISSING\\X.TXT", ENOENT},  // a folder on the way must exist
         {"C:\\QZ\\FRM\\PRN_CODE.SET\\X", ENOTDIR},
-        {"Q:\\X.TXT", ENODEV},                      // a drive the table does not know
+        {"Q:\\X.TXT", ENODEV},  // a drive the table does not know
         {"C:\\QZ\\A|B.TXT", EINVAL},
         {"C:\\QZ\\*.TXT", ENOENT},
         {"", ENOENT},
@@ -65,7 +70,8 @@ TEST_F(DosPath, HostAbsolutePathIsRefusedWithAClearMessage) {
     std::string host = root + "/d/REPORT/JAN92.ODT";
     EXPECT_EQ(dos_fopen(host.c_str(), "rb"), nullptr);
     EXPECT_EQ(errno, EACCES);
-    EXPECT_NE(std::string(dos_last_error()).find("host path"), std::string::npos) << dos_last_error();
+    EXPECT_NE(std::string(dos_last_error()).find("host path"), std::string::npos)
+        << dos_last_error();
 }
 
 TEST_F(DosPath, CurrentDriveAndPerDriveDirectory) {
@@ -84,7 +90,7 @@ TEST_F(DosPath, CurrentDriveAndPerDriveDirectory) {
     EXPECT_EQ(dos_setdrive(3), 2);  // two drives known
     EXPECT_EQ(dos_getdrive(), 3);
     EXPECT_EQ(dos_host_path("JAN92.ODT"), root + "/d/REPORT/JAN92.ODT");
-    dos_setdrive(20);               // unknown: stays on D:
+    dos_setdrive(20);  // unknown: stays on D:
     EXPECT_EQ(dos_getdrive(), 3);
 
     EXPECT_EQ(dos_chdir("\\"), 0);
@@ -99,7 +105,7 @@ TEST_F(DosPath, FileOperationsByDosName) {
     EXPECT_TRUE(dos_exists("C:\\QZ\\FRM\\prn_code.set"));
     EXPECT_FALSE(dos_exists("C:\\QZ\\FRM\\NONE.SET"));
     ASSERT_EQ(dos_mkdir("C:\\QZ\\Cache"), 0);
-    EXPECT_TRUE(HostExists("c/QZ/CACHE"));  // made as DOS makes names
+    EXPECT_TRUE(HostExists("c/QZ/CACHE"));      // made as DOS makes names
     EXPECT_EQ(dos_mkdir("C:\\QZ\\CACHE"), -1);  // already there, whatever the case
 
     FILE* f = dos_fopen("C:\\QZ\\CACHE\\tmp.fil", "wb");
@@ -108,7 +114,8 @@ TEST_F(DosPath, FileOperationsByDosName) {
     fclose(f);
     EXPECT_TRUE(HostExists("c/QZ/CACHE/TMP.FIL"));
     Put("c/QZ/CACHE/CACHE.FIL", "old");
-    ASSERT_EQ(dos_rename("C:\\QZ\\CACHE\\TMP.FIL", "C:\\QZ\\CACHE\\CACHE.FIL"), 0) << dos_last_error();
+    ASSERT_EQ(dos_rename("C:\\QZ\\CACHE\\TMP.FIL", "C:\\QZ\\CACHE\\CACHE.FIL"), 0)
+        << dos_last_error();
     EXPECT_EQ(Get("c/QZ/CACHE/CACHE.FIL"), "new");
     EXPECT_FALSE(HostExists("c/QZ/CACHE/TMP.FIL"));
     EXPECT_EQ(dos_remove("C:\\QZ\\CACHE\\cache.fil"), 0);
@@ -176,7 +183,10 @@ TEST_F(DosPath, StartsInTheDosDirectoryOfTheHostWorkingDirectory) {
     MakeDir("c/QZ/long folder name");
     char old[4096];
     ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    struct Case { const char* host_cwd; const char* dos_cwd; } cases[] = {
+    struct Case {
+        const char* host_cwd;
+        const char* dos_cwd;
+    } cases[] = {
         {"c/QZ/FRM", "QZ\\FRM"},
         {"c", ""},
         {"c/QZ/long folder name", ""},  // no DOS name for it: the root
@@ -195,12 +205,12 @@ TEST_F(DosPath, StartsInTheDosDirectoryOfTheHostWorkingDirectory) {
 TEST_F(DosPath, DirectoriesAreNoFiles) {
     // A link that leads nowhere is a name in its folder, but no folder to go through.
     ASSERT_EQ(symlink("nowhere", (root + "/c/QZ/GONE").c_str()), 0);
-    struct Case { const char* dos; int err; } cases[] = {
-        {"C:\\QZ\\FRM", EACCES},
-        {"c:\\qz\\Frm", EACCES},  // found by its name in another case
-        {"C:\\", EACCES},
-        {"C:\\QZ\\GONE\\X.TXT", ENOTDIR},
-        {"C:\\QZ\\GONE", ENOENT},
+    struct Case {
+        const char* dos;
+        int err;
+    } cases[] = {
+        {"C:\\QZ\\FRM", EACCES}, {"c:\\qz\\Frm", EACCES},  // found by its name in another case
+        {"C:\\", EACCES},        {"C:\\QZ\\GONE\\X.TXT", ENOTDIR}, {"C:\\QZ\\GONE", ENOENT},
     };
     for (const Case& c : cases) {
         errno = 0;

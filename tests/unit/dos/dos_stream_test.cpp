@@ -3,12 +3,12 @@
 
 #include "dos/dos.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <vector>
-#include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
@@ -22,9 +22,13 @@ protected:
         chmod((root + "/collect").c_str(), 0755);
         ASSERT_EQ(Init("C: c\n"
                        "LPT1 out/lpt1.txt\n"
-                       "LPT2 |" + root + "/collect \"" + root + "/out/lpt 2.txt\"\n"
+                       "LPT2 |" +
+                       root + "/collect \"" + root +
+                       "/out/lpt 2.txt\"\n"
                        "COM1 |false\n"
-                       "COM2 |" + root + "/collect " + root + "/out/com2;touch " + root + "/out/hacked\n"
+                       "COM2 |" +
+                       root + "/collect " + root + "/out/com2;touch " + root +
+                       "/out/hacked\n"
                        "COM3 |no-such-printer-program\n"),
                   0)
             << dos_last_error();
@@ -43,12 +47,16 @@ protected:
 };
 
 TEST_F(DosStream, TextReadTranslatesLineEndsAndStopsAtByte26) {
-    struct Case { std::string disk, text; } cases[] = {
+    struct Case {
+        std::string disk, text;
+    } cases[] = {
         {"A\r\nB\r\n", "A\nB\n"},
-        {"A\nB", "A\nB"},                   // a bare LF stays
-        {"A\rB\r", "A\rB\r"},               // a CR without LF stays
+        {"A\nB", "A\nB"},      // a bare LF stays
+        {"A\rB\r", "A\rB\r"},  // a CR without LF stays
         {"A\r\r\nB", "A\r\nB"},
-        {"A\r\nB\x1a" "C\r\n", "A\nB"},     // byte 26 ends the file
+        {"A\r\nB\x1a"
+         "C\r\n",
+         "A\nB"},  // byte 26 ends the file
         {"\x1a", ""},
         {"", ""},
     };
@@ -63,7 +71,7 @@ TEST_F(DosStream, TextWriteTurnsLineFeedsIntoCrLf) {
     FILE* f = dos_fopen("C:\\OUT.TXT", "w");
     ASSERT_NE(f, nullptr) << dos_last_error();
     fprintf(f, "%s\n", "line one");
-    fprintf(f, "%s\r", "setup");       // an explicit CR stays one CR
+    fprintf(f, "%s\r", "setup");  // an explicit CR stays one CR
     fprintf(f, "%c\r", 12);
     EXPECT_EQ(fclose(f), 0);
     EXPECT_EQ(Get("c/OUT.TXT"), "line one\r\nsetup\r\f\r");
@@ -191,7 +199,8 @@ TEST_F(DosStream, TextWritesOfAnySizeGiveTheSameBytes) {
     struct Case {
         const char* how;
         size_t piece;  // bytes per write; 0: one character at a time through fputc
-    } cases[] = {{"one write", text.size()}, {"lines of 80", 80}, {"pieces of 65537", 65537}, {"fputc", 0}};
+    } cases[] = {
+        {"one write", text.size()}, {"lines of 80", 80}, {"pieces of 65537", 65537}, {"fputc", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         FILE* f = dos_fopen("C:\\BIG.TXT", "w");
@@ -248,7 +257,8 @@ TEST_F(DosStream, PendingFileTakesItsNameOnlyWhenClosedWhole) {
     EXPECT_EQ(fclose(f), EOF);
     EXPECT_EQ(errno, EEXIST);
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(root + "/c/SPOOL")) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(root + "/c/SPOOL"))
+        names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"JOB2.TXT", "JOB3.TXT", "Job1.TXT"}));
 

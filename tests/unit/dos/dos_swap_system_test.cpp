@@ -5,8 +5,8 @@
 #include "dos/dos.h"
 #include "pc/pc.h"
 
-#include <cstdlib>
 #include <sys/stat.h>
+#include <cstdlib>
 #include "unit/fake_display.h"
 
 namespace {
@@ -45,9 +45,9 @@ protected:
 TEST_F(DosSwap, RunsABatchFileWithItsArguments) {
     EXPECT_EQ(swap_system(".", "EXITER.BAT first second"), 0) << dos_last_error();
     EXPECT_EQ(Get("args.txt"), "first\nsecond\n" + root + "/c/QZ\n");
-    EXPECT_EQ(swap_system(".", "exiter"), 0);          // .BAT found without its extension
+    EXPECT_EQ(swap_system(".", "exiter"), 0);  // .BAT found without its extension
     EXPECT_EQ(Get("args.txt"), root + "/c/QZ\n");
-    EXPECT_EQ(swap_system(".", "fail.bat"), 7);         // the exit status comes back
+    EXPECT_EQ(swap_system(".", "fail.bat"), 7);  // the exit status comes back
 }
 
 TEST_F(DosSwap, ArgumentsArriveUnchanged) {
@@ -60,14 +60,20 @@ TEST_F(DosSwap, ArgumentsArriveUnchanged) {
 }
 
 TEST_F(DosSwap, InterpreterLevelsInFrontAreOurOwn) {
-    struct Case { const char* comspec; const char* line; } cases[] = {
+    struct Case {
+        const char* comspec;
+        const char* line;
+    } cases[] = {
         {nullptr, "/c graph\\viewnow FORM1 A.TXT LPT1"},
         {"C:\\COMMAND.COM", "C:\\COMMAND.COM /c graph\\viewnow FORM1 A.TXT LPT1"},
-        {"", " /c graph\\viewnow FORM1 A.TXT LPT1"},           // COMSPEC unset: "%s" empty
+        {"", " /c graph\\viewnow FORM1 A.TXT LPT1"},  // COMSPEC unset: "%s" empty
         {nullptr, "COMMAND /C /c graph\\viewnow FORM1 A.TXT LPT1"},
     };
     for (const Case& c : cases) {
-        if (c.comspec) setenv("COMSPEC", c.comspec, 1); else unsetenv("COMSPEC");
+        if (c.comspec)
+            setenv("COMSPEC", c.comspec, 1);
+        else
+            unsetenv("COMSPEC");
         ::remove(out.c_str());
         EXPECT_EQ(swap_system(".", c.line), 0) << c.line << ": " << dos_last_error();
         EXPECT_EQ(Get("args.txt"), "FORM1\nA.TXT\nLPT1\n" + root + "/c/QZ\n") << c.line;
@@ -81,7 +87,11 @@ TEST_F(DosSwap, ComspecNamingAHostProgramIsTheInterpreter) {
 }
 
 TEST_F(DosSwap, NothingToRunGivesMinusOne) {
-    struct Case { const char* swap_dir; const char* line; const char* says; } cases[] = {
+    struct Case {
+        const char* swap_dir;
+        const char* line;
+        const char* says;
+    } cases[] = {
         {".", "XVQZVIEW J:\\ARCH0001.VOL\\DIR\\FILE.000", "XVQZVIEW"},
         {".", "", "empty"},
         {".", "/c", "empty"},
@@ -91,7 +101,8 @@ TEST_F(DosSwap, NothingToRunGivesMinusOne) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(swap_system(c.swap_dir, c.line), -1) << c.line;
-        EXPECT_NE(std::string(dos_last_error()).find(c.says), std::string::npos) << dos_last_error();
+        EXPECT_NE(std::string(dos_last_error()).find(c.says), std::string::npos)
+            << dos_last_error();
     }
     EXPECT_FALSE(HostExists("args.txt"));
 }

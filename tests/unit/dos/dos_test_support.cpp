@@ -2,12 +2,12 @@
 
 #include "dos/dos.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <ftw.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include "unit/test_temp_dir.h"
 
 namespace {

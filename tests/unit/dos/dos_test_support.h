@@ -11,7 +11,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // A fresh scratch folder for the next case of a table.
-    void NextCase() { TearDown(); SetUp(); }
+    void NextCase() {
+        TearDown();
+        SetUp();
+    }
 
     // Writes <root>/<rel>, creating the folders above it.
     void Put(const std::string& rel, const std::string& content);

@@ -32,7 +32,8 @@ const char* const query_form =
     "f2 = name CHAR(20)\n"
     "f3 = day DATE\n";
 
-const std::vector<construct_column> columns = {{"t.id", "id"}, {"t.name", "name"}, {"t.day", "day"}};
+const std::vector<construct_column> columns = {
+    {"t.id", "id"}, {"t.name", "name"}, {"t.day", "day"}};
 
 class FglConstructTest : public FglScreenTest {
 protected:
@@ -52,7 +53,8 @@ protected:
         opt_help_file("\\QZ\\FRM\\T.HLP");
         opt_message_line(scr_last());
         opt_defer_interrupt();
-        ASSERT_EQ(win_open_form("q", 2, 2, "\\QZ\\FRM\\TQBE", {.border = true, .colour = scr_yellow}), 0)
+        ASSERT_EQ(
+            win_open_form("q", 2, 2, "\\QZ\\FRM\\TQBE", {.border = true, .colour = scr_yellow}), 0)
             << scr_last_error();
     }
     void TearDown() override {
@@ -72,12 +74,17 @@ TEST_F(FglConstructTest, KeysOnTheFormGiveTheWhereText) {
         const char* where;
     } cases[] = {
         {"nothing entered", {k_f10}, " 1=1"},
-        {"two fields", {'1', '2', k_tab, 's', 'm', '*', k_f10}, "(t.id = 12) and (t.name matches \"sm*\")"},
+        {"two fields",
+         {'1', '2', k_tab, 's', 'm', '*', k_f10},
+         "(t.id = 12) and (t.name matches \"sm*\")"},
         {"Enter and Down move on, Up and Shift-Tab back",
-         {k_enter, k_down, '1', '/', '3', '1', '/', '9', '2', k_up, 'x', k_shift_tab, '>', '3', k_f10},
+         {k_enter, k_down, '1', '/', '3', '1', '/', '9', '2', k_up, 'x', k_shift_tab, '>', '3',
+          k_f10},
          "(t.id > 3) and (t.name = \"x\") and (t.day = 33633)"},
         {"Tab wraps to the first field", {k_tab, k_tab, k_tab, '7', k_f10}, "(t.id = 7)"},
-        {"editing keys", {'1', '2', '3', k_left, k_bs, k_end, '9', k_home, k_del, k_ins, '4', k_f10}, "(t.id = 439)"},
+        {"editing keys",
+         {'1', '2', '3', k_left, k_bs, k_end, '9', k_home, k_del, k_ins, '4', k_f10},
+         "(t.id = 439)"},
     };
     for (const Case& c : cases) {
         where = "1= 1";
@@ -110,7 +117,8 @@ TEST_F(FglConstructTest, AConditionLongerThanTheTargetIsRefusedNotCut) {
     size_t refused = display.keys.size();
     Press({k_ctrl_c});
     ASSERT_EQ(scr_construct(where, columns), 0);
-    EXPECT_NE(RowAtWait(refused, 25).find("at most 200 fit"), std::string::npos) << RowAtWait(refused, 25);
+    EXPECT_NE(RowAtWait(refused, 25).find("at most 200 fit"), std::string::npos)
+        << RowAtWait(refused, 25);
     EXPECT_EQ(int_flag, 1);
     EXPECT_EQ(Where(), "1= 1");  // the target is left as it was
 }
@@ -121,7 +129,8 @@ TEST_F(FglConstructTest, CtrlCInterruptsAndF1ShowsTheFormsHelp) {
     EXPECT_EQ(int_flag, 1);
     EXPECT_EQ(Where(), "1= 1");
     EXPECT_EQ(RowAtWait(2, 2).substr(0, 26), "\xB3 Type criteria, then F10.");
-    EXPECT_EQ(RowAtWait(3, 2).substr(1, 20), "  Number: [5       ]");  // the form is back after the help
+    EXPECT_EQ(RowAtWait(3, 2).substr(1, 20),
+              "  Number: [5       ]");  // the form is back after the help
 }
 
 TEST_F(FglConstructTest, FieldsTheFormLacksAreAnError) {
@@ -159,7 +168,7 @@ TEST_F(FglConstructTest, HostileInputIsOnlyEverSearchedFor) {
         {"{ x", 1},
         {"*\" or \"1\"=\"1", 0},
         {"=*", 0},
-        {"sm?th", 1},   // a "?" inside a value is never taken for a placeholder
+        {"sm?th", 1},  // a "?" inside a value is never taken for a placeholder
         {"=sm?th", 0},
         {"*", 4},
     };
@@ -170,7 +179,8 @@ TEST_F(FglConstructTest, HostileInputIsOnlyEverSearchedFor) {
         Press({k_f10});
         ASSERT_EQ(scr_construct(where, columns), 0) << c.name_field;
         int32_t count = -1;
-        std::string statement = " select count ( * ) from t where " + Where() + "AND t.seq = " + "     1";
+        std::string statement =
+            " select count ( * ) from t where " + Where() + "AND t.seq = " + "     1";
         ASSERT_EQ(sql_select_into(statement, {}, {sql_integer(&count)}), 0)
             << statement << ": " << sql_comm_area.message;
         EXPECT_EQ(count, c.rows) << c.name_field;

@@ -43,7 +43,9 @@ protected:
         std::ofstream(table) << "C: " << dir.string() << "\n";
         ASSERT_EQ(dos_init(table.c_str()), 0) << dos_last_error();
     }
-    void WriteForm(const std::string& text) { std::ofstream(root / "qz" / "frm" / "TESTQBE", std::ios::binary) << text; }
+    void WriteForm(const std::string& text) {
+        std::ofstream(root / "qz" / "frm" / "TESTQBE", std::ios::binary) << text;
+    }
 };
 
 }  // namespace
@@ -55,7 +57,8 @@ TEST_F(FglFormTest, MalformedFormsAreRefusedWithTheirLine) {
     } cases[] = {
         {"", "no [screen]"},
         {"[screen]\n[a ]\n", "no [end]"},
-        {"[screen]\n[a \n[end]\n[fields]\na = x CHAR(1)\n", "line 2: a field without its closing ']'"},
+        {"[screen]\n[a \n[end]\n[fields]\na = x CHAR(1)\n",
+         "line 2: a field without its closing ']'"},
         {"[screen]\n[a ] ]\n[end]\n[fields]\na = x CHAR(1)\n", "line 2: a ']' without"},
         {"[screen]\n[ a]\n[end]\n[fields]\na = x CHAR(1)\n", "right after its '['"},
         {"[screen]\n[a ][a ]\n[end]\n[fields]\na = x CHAR(1)\n", "used twice"},
@@ -65,7 +68,8 @@ TEST_F(FglFormTest, MalformedFormsAreRefusedWithTheirLine) {
         {"[screen]\n[a ]\n[end]\n[fields]\na = x DECIMAL(5,6)\n", "DECIMAL needs"},
         {"[screen]\n[a ]\n[end]\n[fields]\na = x CHAR(0)\n", "CHAR needs"},
         {"[form]\nrows = 40\n[screen]\n[a ]\n[end]\n[fields]\na = x DATE\n", "rows must be"},
-        {"[form]\ncolumns = 3\n[screen]\n[a    ]\n[end]\n[fields]\na = x DATE\n", "larger than rows x columns"},
+        {"[form]\ncolumns = 3\n[screen]\n[a    ]\n[end]\n[fields]\na = x DATE\n",
+         "larger than rows x columns"},
         {"[form]\ncolour = red\n", "unknown key"},
         {"stray\n", "outside a section"},
     };
@@ -83,19 +87,16 @@ TEST_F(FglFormTest, SizesAndHelpNumbersTakeTheirWholeRange) {
         const char* type;
         bool ok;
     } cases[] = {
-        {"1", "CHAR(1)", true},
-        {"32767", "CHAR(32767)", true},
-        {"10000", "CHAR(12345)", true},
-        {"32768", "CHAR(1)", false},
-        {"1", "CHAR(32768)", false},
-        {"1", "CHAR(000001)", false},
+        {"1", "CHAR(1)", true},      {"32767", "CHAR(32767)", true}, {"10000", "CHAR(12345)", true},
+        {"32768", "CHAR(1)", false}, {"1", "CHAR(32768)", false},    {"1", "CHAR(000001)", false},
     };
     for (const Case& c : cases) {
-        std::string text = std::string("[form]\nhelp = ") + c.help + "\n[screen]\n[a ]\n[end]\n[fields]\na = x " +
-                           c.type + "\n";
+        std::string text = std::string("[form]\nhelp = ") + c.help +
+                           "\n[screen]\n[a ]\n[end]\n[fields]\na = x " + c.type + "\n";
         form_file f;
         std::string error;
-        EXPECT_EQ(form_parse(text, f, error), c.ok ? 0 : scr_err_form_bad) << c.help << " " << c.type << ": " << error;
+        EXPECT_EQ(form_parse(text, f, error), c.ok ? 0 : scr_err_form_bad)
+            << c.help << " " << c.type << ": " << error;
         if (c.ok) {
             EXPECT_EQ(f.help, std::stoi(c.help));
             EXPECT_EQ(f.fields.at(0).type.length, std::stoi(std::string(c.type).substr(5)));
@@ -106,7 +107,8 @@ TEST_F(FglFormTest, SizesAndHelpNumbersTakeTheirWholeRange) {
 TEST_F(FglFormTest, AFormOpensItsWindowWithLayoutAndFields) {
     WriteForm(good_form);
     UseDrive(root);
-    ASSERT_EQ(win_open_form("q", 2, 2, "\\QZ\\FRM\\TESTQBE", {.border = true, .colour = scr_yellow}), 0)
+    ASSERT_EQ(
+        win_open_form("q", 2, 2, "\\QZ\\FRM\\TESTQBE", {.border = true, .colour = scr_yellow}), 0)
         << scr_last_error();
     win_record* w = win_current_record();
     EXPECT_EQ(w->rows, 6);
@@ -131,7 +133,8 @@ TEST_F(FglFormTest, MissingOrBadFormFileIsAnErrorOfTheOpen) {
     // a form that does not fit where it is opened
     scr_reset();
     WriteForm(good_form);
-    EXPECT_EQ(win_open_form("q", 22, 2, "\\QZ\\FRM\\TESTQBE", {.border = true}), scr_err_window_fit);
+    EXPECT_EQ(win_open_form("q", 22, 2, "\\QZ\\FRM\\TESTQBE", {.border = true}),
+              scr_err_window_fit);
 }
 
 // Each build's form: as large as the hit list's frame; app_seq for display, then every field
@@ -154,18 +157,20 @@ TEST_F(FglFormTest, InstalledQueryFormsHoldTheQueryColumns) {
     };
     auto type_text = [](const form_type& t) {
         switch (t.kind) {
-            case form_kind::smallint: return std::string("SMALLINT");
-            case form_kind::integer: return std::string("INTEGER");
-            case form_kind::date: return std::string("DATE");
-            case form_kind::decimal:
-                return "DECIMAL(" + std::to_string(t.precision) + "," + std::to_string(t.scale) + ")";
-            default: return "CHAR(" + std::to_string(t.length) + ")";
+        case form_kind::smallint: return std::string("SMALLINT");
+        case form_kind::integer: return std::string("INTEGER");
+        case form_kind::date: return std::string("DATE");
+        case form_kind::decimal:
+            return "DECIMAL(" + std::to_string(t.precision) + "," + std::to_string(t.scale) + ")";
+        default: return "CHAR(" + std::to_string(t.length) + ")";
         }
     };
     for (const Build& b : builds) {
         scr_reset();
         std::string path = std::string("\\QZ\\FRM\\") + b.form;
-        ASSERT_EQ(win_open_form("query_window", 2, 2, path.c_str(), {.border = true, .colour = scr_yellow}), 0)
+        ASSERT_EQ(win_open_form("query_window", 2, 2, path.c_str(),
+                                {.border = true, .colour = scr_yellow}),
+                  0)
             << b.form << ": " << scr_last_error();
         const form_file& f = *win_current_record()->form;
         // The query window covers the hit list's frame, which has the same place, so a second
@@ -173,9 +178,11 @@ TEST_F(FglFormTest, InstalledQueryFormsHoldTheQueryColumns) {
         EXPECT_EQ(f.rows, 23) << b.form;
         EXPECT_EQ(f.cols, 78) << b.form;
         ASSERT_NE(f.find("app_seq"), nullptr) << b.form;
-        EXPECT_LT(f.find("app_seq")->col + f.find("app_seq")->width, 25) << b.form << ": app_description at 4,25";
+        EXPECT_LT(f.find("app_seq")->col + f.find("app_seq")->width, 25)
+            << b.form << ": app_description at 4,25";
         std::vector<std::string> names;
-        for (size_t i = 0; i < b.types.size(); ++i) names.push_back("field0" + std::to_string(i + 1));
+        for (size_t i = 0; i < b.types.size(); ++i)
+            names.push_back("field0" + std::to_string(i + 1));
         names.push_back("od_label");
         names.push_back("od_date");
         std::vector<std::string> types = b.types;
@@ -188,7 +195,8 @@ TEST_F(FglFormTest, InstalledQueryFormsHoldTheQueryColumns) {
             EXPECT_EQ(fld->line, int(i) + 7) << b.form << " " << names[i];
             EXPECT_GE(fld->col - 1, 5 + 21) << b.form << " " << names[i];
         }
-        EXPECT_EQ(f.layout.size() < size_t(f.rows) || f.layout.back().find_first_not_of(' ') == std::string::npos,
+        EXPECT_EQ(f.layout.size() < size_t(f.rows) ||
+                      f.layout.back().find_first_not_of(' ') == std::string::npos,
                   true)
             << b.form << ": the last line is the message line";
         EXPECT_EQ(f.help, 101) << b.form;

@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 TEST_F(FglScreenTest, HelpFilesParseIntoNumberedMessages) {
     help_file h;
     std::string error;
-    ASSERT_EQ(help_parse("# comment\r\n.100\r\nline one\r\n\r\n  two\r\n\r\n.7\r\nseven\r\n", h, error), 0);
+    ASSERT_EQ(
+        help_parse("# comment\r\n.100\r\nline one\r\n\r\n  two\r\n\r\n.7\r\nseven\r\n", h, error),
+        0);
     ASSERT_EQ(h.messages.size(), 2u);
     EXPECT_EQ(h.messages[100], (std::vector<std::string>{"line one", "", "  two"}));
     EXPECT_EQ(h.messages[7], (std::vector<std::string>{"seven"}));
@@ -23,7 +25,8 @@ TEST_F(FglScreenTest, HelpFilesParseIntoNumberedMessages) {
 }
 
 TEST_F(FglScreenTest, ShowHelpShowsTheInstalledHitListHelpAndRestoresTheScreen) {
-    fs::path table = fs::temp_directory_path() / ("fglscreen_help_" + std::to_string(::getpid()) + ".conf");
+    fs::path table =
+        fs::temp_directory_path() / ("fglscreen_help_" + std::to_string(::getpid()) + ".conf");
     std::ofstream(table) << "C: " << (fs::path(QZ_SOURCE_DIR) / "install").string() << "\n";
     ASSERT_EQ(dos_init(table.c_str()), 0) << dos_last_error();
     fs::remove(table);
@@ -70,7 +73,8 @@ TEST_F(FglScreenTest, LongHelpIsShownPageByPage) {
 // The hit list's help names every key the hit list acts on, and no other: each line of
 // message 100 that starts at column 3 gives its keys before the gap to the explanation.
 TEST_F(FglScreenTest, HitListHelpNamesExactlyTheHitListKeys) {
-    std::ifstream in(fs::path(QZ_SOURCE_DIR) / "install" / "QZ" / "FRM" / "QZ_XXX.HLP", std::ios::binary);
+    std::ifstream in(fs::path(QZ_SOURCE_DIR) / "install" / "QZ" / "FRM" / "QZ_XXX.HLP",
+                     std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     help_file h;
     std::string error;
@@ -85,8 +89,9 @@ TEST_F(FglScreenTest, HitListHelpNamesExactlyTheHitListKeys) {
         for (std::string k; keys >> k;)
             if (k != "/" && k != "or") named.insert(k);
     }
-    const std::set<std::string> hit_list_keys = {"Up", "Down", "PgUp", "PgDn", "Home", "End", "F10", "F9", "B",
-                                                 "b", "Space", "F5", "F4", "F6", "Ctrl-D", "F1", "Esc", "F3"};
+    const std::set<std::string> hit_list_keys = {"Up",  "Down", "PgUp",   "PgDn", "Home",  "End",
+                                                 "F10", "F9",   "B",      "b",    "Space", "F5",
+                                                 "F4",  "F6",   "Ctrl-D", "F1",   "Esc",   "F3"};
     EXPECT_EQ(named, hit_list_keys);
     EXPECT_LE(h.messages[100].size(), 20u);  // one page of the help window
 }

@@ -18,9 +18,21 @@
 
 // BIOS words of the keys the tests press.
 enum : uint16_t {
-    k_enter = 0x1C0D, k_esc = 0x011B, k_tab = 0x0F09, k_bs = 0x0E08, k_ctrl_c = 0x2E03,
-    k_f1 = 0x3B00, k_f10 = 0x4400, k_up = 0x4800, k_down = 0x5000, k_left = 0x4B00,
-    k_right = 0x4D00, k_home = 0x4700, k_end = 0x4F00, k_ins = 0x5200, k_del = 0x5300,
+    k_enter = 0x1C0D,
+    k_esc = 0x011B,
+    k_tab = 0x0F09,
+    k_bs = 0x0E08,
+    k_ctrl_c = 0x2E03,
+    k_f1 = 0x3B00,
+    k_f10 = 0x4400,
+    k_up = 0x4800,
+    k_down = 0x5000,
+    k_left = 0x4B00,
+    k_right = 0x4D00,
+    k_home = 0x4700,
+    k_end = 0x4F00,
+    k_ins = 0x5200,
+    k_del = 0x5300,
     k_shift_tab = 0x0F00,
 };
 
@@ -28,7 +40,8 @@ enum : uint16_t {
 inline std::string ScreenRow(int r) {
     pc_screen_view v = pc_view();
     std::string s;
-    for (int c = 0; c < v.cols; ++c) s += char(v.cells[(size_t(r - 1) * size_t(v.cols) + size_t(c)) * 2]);
+    for (int c = 0; c < v.cols; ++c)
+        s += char(v.cells[(size_t(r - 1) * size_t(v.cols) + size_t(c)) * 2]);
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
@@ -73,7 +86,9 @@ protected:
         for (char c : text) display.keys.push_back(uint16_t(static_cast<unsigned char>(c)));
     }
     // Row r of the screen as it was when the program waited for its n-th key (from 0).
-    std::string RowAtWait(size_t n, int r) const { return display.rows_at_wait.at(n).at(size_t(r - 1)); }
+    std::string RowAtWait(size_t n, int r) const {
+        return display.rows_at_wait.at(n).at(size_t(r - 1));
+    }
 
     // Screen row r (from 1), trailing blanks removed.
     static std::string Row(int r) { return ScreenRow(r); }

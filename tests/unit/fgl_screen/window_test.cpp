@@ -11,7 +11,8 @@ TEST_F(FglScreenTest, OpenWindowDrawsBorderAndColourIntoVideoMemory) {
     EXPECT_EQ(Char(15, 66), 0xD9);
     EXPECT_EQ(Char(12, 15), 0xB3);
     EXPECT_EQ(Char(11, 40), 0xC4);
-    EXPECT_EQ(Row(13).substr(14), "\xB3  Would you like to query another time (Y/N)? " + std::string(4, ' ') + "\xB3");
+    EXPECT_EQ(Row(13).substr(14),
+              "\xB3  Would you like to query another time (Y/N)? " + std::string(4, ' ') + "\xB3");
     EXPECT_EQ(Attr(13, 18), 0x0E);
     EXPECT_EQ(Attr(11, 15), 0x0E);
     EXPECT_EQ(Attr(1, 1), 0x07);  // the screen under it
@@ -55,14 +56,25 @@ TEST_F(FglScreenTest, WindowStatementErrors) {
         int (*run)();
         int code;
     } cases[] = {
-        {"border outside the screen", [] { return win_open("w", 1, 1, 3, 10, {.border = true}); }, scr_err_window_fit},
+        {"border outside the screen", [] { return win_open("w", 1, 1, 3, 10, {.border = true}); },
+         scr_err_window_fit},
         {"too wide", [] { return win_open("w", 1, 1, 3, 81); }, scr_err_window_fit},
         {"no rows", [] { return win_open("w", 1, 1, 0, 10); }, scr_err_window_fit},
-        {"name twice", [] { win_open("w", 1, 1, 3, 10); return win_open("W", 5, 1, 3, 10); }, scr_err_window_open},
+        {"name twice",
+         [] {
+             win_open("w", 1, 1, 3, 10);
+             return win_open("W", 5, 1, 3, 10);
+         },
+         scr_err_window_open},
         {"close unknown", [] { return win_close("nope"); }, scr_err_no_window},
         {"close SCREEN", [] { return win_close("SCREEN"); }, scr_err_no_window},
         {"current unknown", [] { return win_current("nope"); }, scr_err_no_window},
-        {"display off the window", [] { win_open("w", 1, 1, 3, 10); return scr_display_at(4, 1, "x"); }, scr_err_position},
+        {"display off the window",
+         [] {
+             win_open("w", 1, 1, 3, 10);
+             return scr_display_at(4, 1, "x");
+         },
+         scr_err_position},
         {"display to without form", [] { return scr_display_to("app_seq", 1L); }, scr_err_no_field},
     };
     for (const Case& c : cases) {
@@ -89,10 +101,21 @@ TEST_F(FglScreenTest, DisplayCutsAtTheRightEdgeAndAnEmptyTextClearsToIt) {
 }
 
 TEST_F(FglScreenTest, AttributeCodesMapToPcAttributes) {
-    struct { int code; uint8_t attr; } cases[] = {
-        {scr_white, 0x07}, {scr_yellow, 0x0E}, {scr_magenta, 0x0D}, {scr_red, 0x0C},
-        {scr_cyan, 0x0B}, {scr_green, 0x0A}, {scr_blue, 0x09}, {scr_black, 0x08},
-        {scr_reverse, 0x70}, {scr_white | scr_reverse, 0x70}, {scr_yellow | scr_reverse, 0xE0},
+    struct {
+        int code;
+        uint8_t attr;
+    } cases[] = {
+        {scr_white, 0x07},
+        {scr_yellow, 0x0E},
+        {scr_magenta, 0x0D},
+        {scr_red, 0x0C},
+        {scr_cyan, 0x0B},
+        {scr_green, 0x0A},
+        {scr_blue, 0x09},
+        {scr_black, 0x08},
+        {scr_reverse, 0x70},
+        {scr_white | scr_reverse, 0x70},
+        {scr_yellow | scr_reverse, 0xE0},
         {scr_default, 0x07},
     };
     for (auto c : cases) EXPECT_EQ(scr_pc_attr(c.code, 0x07), c.attr) << c.code;
@@ -112,7 +135,8 @@ TEST_F(FglScreenTest, MessageAndPromptLinesFollowOptionsAndLastMinusN) {
     scr_message("");
     EXPECT_EQ(Row(22), "");
     // a window with its own LAST - 2
-    win_open("frame", 2, 2, 23, 78, {.border = true, .message_line = scr_last(2), .prompt_line = scr_last(2)});
+    win_open("frame", 2, 2, 23, 78,
+             {.border = true, .message_line = scr_last(2), .prompt_line = scr_last(2)});
     EXPECT_EQ(win_current_record()->message_line, 21);
     // SCREEN follows the options as they are when it is used
     win_close("frame");
@@ -156,7 +180,8 @@ TEST_F(FglScreenTest, DisplayThatExactlyReachesTheLastColumnIsDrawnWhole) {
     for (const Case& c : cases) {
         scr_reset();
         ASSERT_EQ(win_open("w", c.row, c.col, c.rows, c.cols, {.border = c.border}), 0) << c.what;
-        ASSERT_EQ(scr_display_at(c.at_row, c.at_col, c.text), 0) << c.what << ": " << scr_last_error();
+        ASSERT_EQ(scr_display_at(c.at_row, c.at_col, c.text), 0)
+            << c.what << ": " << scr_last_error();
         int screen_row = c.row + c.at_row - 1, last = c.col + c.cols - 1;
         std::string shown = Row(screen_row).substr(size_t(c.col + c.at_col - 2), c.text.size());
         EXPECT_EQ(shown, c.text) << c.what;
@@ -170,13 +195,16 @@ TEST_F(FglScreenTest, DisplayThatExactlyReachesTheLastColumnIsDrawnWhole) {
 // whole row: the arrow in column 1 and the counter up to the last column.
 TEST_F(FglScreenTest, EmptyMessageBlanksTheWholeMessageLine) {
     opt_message_line(scr_last());
-    ASSERT_EQ(win_open("rows", 7, 2, 16, 78, {.colour = scr_yellow, .message_line = scr_last(),
-                                              .prompt_line = scr_last()}), 0);
+    ASSERT_EQ(
+        win_open("rows", 7, 2, 16, 78,
+                 {.colour = scr_yellow, .message_line = scr_last(), .prompt_line = scr_last()}),
+        0);
     scr_display_at(16, 1, std::string(1, '\x19'));
     scr_display_at(16, 46, "Record ");
     scr_display_at(16, 53, {"[", "        3", "] of [", "       40", "]"});
     scr_message("Please wait while database is being read . . . ");
-    EXPECT_EQ(Row(22).substr(1), "Please wait while database is being read . . .");  // the counter went too
+    EXPECT_EQ(Row(22).substr(1),
+              "Please wait while database is being read . . .");  // the counter went too
     scr_display_at(16, 53, "[        3] of [       40]");
     ASSERT_EQ(scr_message(""), 0);
     EXPECT_EQ(Row(22), "");

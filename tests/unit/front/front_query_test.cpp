@@ -3,31 +3,31 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
-#include <cstring>
 
-#include "unit/fake_display.h"
-#include "unit/front_archive_test.h"
 #include "dos/dos.h"
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
 #include "fgl/rt_error.h"
+#include "fgl/scr_attr.h"
 #include "fgl/scr_statements.h"
 #include "fgl/value_stack.h"
 #include "fgl/win_window.h"
-#include "fgl/scr_attr.h"
-#include "program/audit_trail.h"
 #include "front/query_module.h"
-#include "program/qzglobal.h"
 #include "front/qzmain.h"
 #include "pc/pc.h"
+#include "program/audit_trail.h"
+#include "program/qzglobal.h"
 #include "sql/sql.h"
+#include "unit/fake_display.h"
+#include "unit/front_archive_test.h"
 
 namespace fs = std::filesystem;
 
@@ -50,7 +50,11 @@ protected:
 };
 
 TEST_F(FrontQueryTest, HitTableHoldsOnlyTheSequenceAndEachPassStartsClean) {
-    struct Case { const char* where; int16_t seq; int32_t hits; } cases[] = {
+    struct Case {
+        const char* where;
+        int16_t seq;
+        int32_t hits;
+    } cases[] = {
         {"(qzi01.field01 = 1001)", 1, 2},
         {"(qzi01.field01 >= 1001)", 2, 2},
         // An alternative at the top of the condition must not let the other sequence in.
@@ -86,8 +90,10 @@ TEST_F(FrontQueryTest, FieldHeadingsAreTheFirstFifteenInFieldOrder) {
     fgl_call_void(LoadFieldHeadings);
     ASSERT_EQ(qz_query.field_head_count, 15);
     for (int i = 0; i < 15; ++i) {
-        EXPECT_EQ(std::string(fgl_clipped(qz_query.field_heads[i].line1)), "Upper " + std::to_string(i + 1));
-        EXPECT_EQ(std::string(fgl_clipped(qz_query.field_heads[i].line2)), "H" + std::to_string(i + 1));
+        EXPECT_EQ(std::string(fgl_clipped(qz_query.field_heads[i].line1)),
+                  "Upper " + std::to_string(i + 1));
+        EXPECT_EQ(std::string(fgl_clipped(qz_query.field_heads[i].line2)),
+                  "H" + std::to_string(i + 1));
     }
     ASSERT_EQ(sql_execute_text(" delete from field_def where application = \"QZHEADS\""), 0);
 }
@@ -108,8 +114,10 @@ TEST_F(FrontQueryTest, HitCursorSortsByNumberThenNewestDueDate) {
 
 TEST_F(FrontQueryTest, RereadHitSetsTheCurrentDocumentOrReportsAMissingRow) {
     fgl_char_assign(qz_query.where_clause, 200, "(qzi01.field01 = 1005)");
-    ASSERT_EQ(sql_execute_text("select * from qzi01 where qzi01.field01 = 1005 into temp HitTable"), 0);
-    NoteHitFetch(sql_select_into(" select * from hittable", {}, HitRecordTargets(qz_params, qm.hit)), {});
+    ASSERT_EQ(sql_execute_text("select * from qzi01 where qzi01.field01 = 1005 into temp HitTable"),
+              0);
+    NoteHitFetch(
+        sql_select_into(" select * from hittable", {}, HitRecordTargets(qz_params, qm.hit)), {});
     ASSERT_EQ(fgl_call<int32_t>(RereadHit), 1);
     EXPECT_STREQ(qz_doc.doc_label, "ARCH0001VOL");
     EXPECT_EQ(std::string(fgl_clipped(qz_doc.doc_path)), "\\LEDGER01\\MAR92");
@@ -129,13 +137,17 @@ TEST_F(FrontQueryTest, RereadHitSetsTheCurrentDocumentOrReportsAMissingRow) {
 TEST_F(FrontQueryTest, JukeboxLookUp) {
     ASSERT_EQ(sql_execute_text(" insert into jukebox values ( \"JBZERO\" , \"0\" )"), 0);
     ASSERT_EQ(sql_execute_text(" insert into od_catalog values ( \"ZEROVOL\" , \"JBZERO\" )"), 0);
-    ASSERT_EQ(sql_execute_text(" insert into od_catalog values ( \"LOSTVOL\" , \"NOSUCHBOX\" )"), 0);
-    struct Case { const char* label; const char* drive; int16_t jflag; } cases[] = {
-        {"ARCH0001VOL", "0", 0},  // "N/A"
-        {"ARCH0003VOL", "J", 1},
-        {"NOSUCHVOL", "0", 0},    // no catalogue row
-        {"LOSTVOL", "0", 0},      // a jukebox that has no row
-        {"ZEROVOL", "0", 0},      // a jukebox whose drive is "0"
+    ASSERT_EQ(sql_execute_text(" insert into od_catalog values ( \"LOSTVOL\" , \"NOSUCHBOX\" )"),
+              0);
+    struct Case {
+        const char* label;
+        const char* drive;
+        int16_t jflag;
+    } cases[] = {
+        {"ARCH0001VOL", "0", 0},                         // "N/A"
+        {"ARCH0003VOL", "J", 1}, {"NOSUCHVOL", "0", 0},  // no catalogue row
+        {"LOSTVOL", "0", 0},                             // a jukebox that has no row
+        {"ZEROVOL", "0", 0},                             // a jukebox whose drive is "0"
     };
     for (const Case& c : cases) {
         fgl_char_assign(qz_doc.doc_label, 11, c.label);
@@ -148,11 +160,13 @@ TEST_F(FrontQueryTest, JukeboxLookUp) {
 
 TEST_F(FrontQueryTest, AuditTrailFindsTheEventAndCutsItsValues) {
     ASSERT_EQ(sql_execute_text(" delete from audit_trail"), 0);
-    fgl_call_void(AuditTrail, int16_t(2), "  view ", 7, "QZI01ABCDEFGH", "QZI01.001/123456789012345");
+    fgl_call_void(AuditTrail, int16_t(2), "  view ", 7, "QZI01ABCDEFGH",
+                  "QZI01.001/123456789012345");
     char event[13] = "", app[13] = "", text[21] = "";
-    ASSERT_EQ(sql_select_into(" select event_name , audit_application , audit_text from audit_trail", {},
-                              {sql_char(event, 12), sql_char(app, 12), sql_char(text, 20)}),
-              0);
+    ASSERT_EQ(
+        sql_select_into(" select event_name , audit_application , audit_text from audit_trail", {},
+                        {sql_char(event, 12), sql_char(app, 12), sql_char(text, 20)}),
+        0);
     EXPECT_EQ(std::string(fgl_clipped(event)), "VIEW");
     EXPECT_EQ(std::string(fgl_clipped(app)), "QZI01ABCDEF");
     EXPECT_EQ(std::string(text), "QZI01.001/1234567890");
@@ -169,8 +183,9 @@ TEST_F(FrontQueryTest, AuditTrailFindsTheEventAndCutsItsValues) {
 }
 
 TEST_F(FrontQueryTest, OverlongOverlayNameStopsTheProgram) {
-    ASSERT_EQ(sql_execute_text(" update app_def set overlay_file = \"ABCDEFGHI\" where application = \"QZI01\""
-                               " and seq_number = 2"),
+    ASSERT_EQ(sql_execute_text(
+                  " update app_def set overlay_file = \"ABCDEFGHI\" where application = \"QZI01\""
+                  " and seq_number = 2"),
               0);
     qz_app.cur_app_seq = 2;
     try {
@@ -181,8 +196,9 @@ TEST_F(FrontQueryTest, OverlongOverlayNameStopsTheProgram) {
     }
     // The fatal error closed the database on its way out.
     ASSERT_EQ(sql_execute_text(" database tarvello"), 0);
-    sql_execute_text(" update app_def set overlay_file = \"INV*\" where application = \"QZI01\""
-                     " and seq_number = 2");
+    sql_execute_text(
+        " update app_def set overlay_file = \"INV*\" where application = \"QZI01\""
+        " and seq_number = 2");
     fgl_call_void(ApplicationDef);
     EXPECT_STREQ(qz_app.overlay_name, "INV.FOV     ");
     EXPECT_EQ(qz_app.graphic_app, 1);
@@ -254,7 +270,8 @@ TEST_F(FrontQueryTest, AuditRecordWaitsOutALockAndLeavesTheScreenAsItWas) {
 
     LockHolderDisplay display;
     ASSERT_EQ(sqlite3_open_v2((std::string(*dir_) + "/tarvello.db").c_str(), &display.other,
-                              SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+                              SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(display.other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     pc_set_display(&display);
     sql_set_busy_timeout(100);
@@ -264,14 +281,17 @@ TEST_F(FrontQueryTest, AuditRecordWaitsOutALockAndLeavesTheScreenAsItWas) {
 
     EXPECT_EQ(display.other, nullptr) << "the lock was never waited for";
     ASSERT_EQ(display.shown.size(), 2u);
-    EXPECT_EQ(display.shown[0], "<audit trail: the database is locked by another program, waiting . . .>");
+    EXPECT_EQ(display.shown[0],
+              "<audit trail: the database is locked by another program, waiting . . .>");
     EXPECT_EQ(display.shown[1], "QUERY BY EXAMPLE HIT LIST");
     v = pc_view();
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), v.cells)) << "the screen was not given back";
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), v.cells))
+        << "the screen was not given back";
     EXPECT_EQ(v.cursor_row, 0);
     EXPECT_EQ(v.cursor_col, 0);
     EXPECT_EQ(Count(" select count ( * ) from audit_trail where event_name = \"VIEW\""
-                    " and audit_text = \"QZI01.001/1001\""), 1);
+                    " and audit_text = \"QZI01.001/1001\""),
+              1);
 }
 
 TEST_F(FrontQueryTest, ViewDocumentWritesItsRecordWhateverTheMode) {
@@ -289,7 +309,10 @@ TEST_F(FrontQueryTest, ViewDocumentWritesItsRecordWhateverTheMode) {
 }
 
 TEST_F(FrontQueryTest, CurrentHitIsViewedByItsDocumentType) {
-    struct Case { const char* type; int views; } cases[] = {{"QZ", 1}, {"G4", 1}, {"XX", 0}, {"", 0}};
+    struct Case {
+        const char* type;
+        int views;
+    } cases[] = {{"QZ", 1}, {"G4", 1}, {"XX", 0}, {"", 0}};
     for (const Case& c : cases) {
         ASSERT_EQ(sql_execute_text(" delete from audit_trail"), 0);
         qm.hit = HitRecord{};
@@ -314,7 +337,13 @@ TEST_F(FrontQueryTest, CurrentHitIsViewedByItsDocumentType) {
 }
 
 TEST_F(FrontQueryTest, HitListKeyLineFollowsTheApplication) {
-    struct Case { const char* app; int16_t graphic; const char* kind; const char* title; const char* keys; } cases[] = {
+    struct Case {
+        const char* app;
+        int16_t graphic;
+        const char* kind;
+        const char* title;
+        const char* keys;
+    } cases[] = {
         {"QZI01", 1, "H", "QUERY BY EXAMPLE HIT LIST",
          " <F1>HELP <F4>Batch <F5>Mark All <F6>Search <F9>Form View <F10>View <Esc>Exit"},
         {"QZI01", 0, "H", "QUERY BY EXAMPLE HIT LIST",
@@ -332,9 +361,11 @@ TEST_F(FrontQueryTest, HitListKeyLineFollowsTheApplication) {
         scr_reset();
         fgl_char_assign(qz_app.cur_application, 12, c.app);
         qz_app.graphic_app = c.graphic;
-        ASSERT_EQ(win_open("hitlist_frame", 2, 2, 23, 78, {.border = true, .colour = scr_yellow}), 0);
+        ASSERT_EQ(win_open("hitlist_frame", 2, 2, 23, 78, {.border = true, .colour = scr_yellow}),
+                  0);
         fgl_call_void(ShowHitListHeader, c.kind);
-        EXPECT_EQ(Row(2), std::string("\xb3") + c.title + std::string(78 - std::strlen(c.title), ' ') + "\xb3")
+        EXPECT_EQ(Row(2), std::string("\xb3") + c.title +
+                              std::string(78 - std::strlen(c.title), ' ') + "\xb3")
             << c.app;
         std::string keys = Row(24).substr(1);
         keys = keys.substr(0, keys.find_last_not_of(" \xb3") + 1);
@@ -344,7 +375,11 @@ TEST_F(FrontQueryTest, HitListKeyLineFollowsTheApplication) {
 }
 
 TEST_F(FrontQueryTest, SearchTextPromptAnswers) {
-    struct Case { std::vector<uint16_t> keys; int16_t result; const char* text; } cases[] = {
+    struct Case {
+        std::vector<uint16_t> keys;
+        int16_t result;
+        const char* text;
+    } cases[] = {
         {{0x1E61, 0x3062, 0x1C0D}, 1, "ab"},
         {{0x1E61, 0x011B, 0x3920}, 0, nullptr},          // Esc, then a key after the notice
         {{0x3920, 0x3920, 0x1C0D, 0x3920}, 0, nullptr},  // blanks only count as nothing

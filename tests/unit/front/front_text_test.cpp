@@ -6,17 +6,20 @@
 #include <string>
 
 #include "fgl/fgl_char.h"
-#include "program/audit_trail.h"
 #include "front/field_headings.h"
-#include "program/query_params.h"
 #include "front/query_text.h"
+#include "program/audit_trail.h"
+#include "program/query_params.h"
 
 namespace {
 
 TEST(TrimBlanks, RemovesOnlyLeadingAndTrailingBlanks) {
-    struct Case { const char* in; const char* out; } cases[] = {
-        {"  view  ", "view"}, {"VIEW", "VIEW"}, {"     ", ""}, {"", ""},
-        {" a b ", "a b"}, {"\tx \t", "\tx \t"}, {" \tx", "\tx"},
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"  view  ", "view"}, {"VIEW", "VIEW"},     {"     ", ""},   {"", ""},
+        {" a b ", "a b"},     {"\tx \t", "\tx \t"}, {" \tx", "\tx"},
     };
     for (const Case& c : cases) {
         char buf[32];
@@ -27,8 +30,11 @@ TEST(TrimBlanks, RemovesOnlyLeadingAndTrailingBlanks) {
 }
 
 TEST(AuditText, TwelveHourClockAndTwoDigitYear) {
-    struct Case { int hour, min; const char* time; } cases[] = {
-        {0, 5, "12:05am"}, {1, 0, "01:00am"}, {11, 59, "11:59am"},
+    struct Case {
+        int hour, min;
+        const char* time;
+    } cases[] = {
+        {0, 5, "12:05am"},  {1, 0, "01:00am"},  {11, 59, "11:59am"},
         {12, 0, "12:00pm"}, {13, 7, "01:07pm"}, {23, 59, "11:59pm"},
     };
     for (const Case& c : cases) {
@@ -58,7 +64,12 @@ TEST(AuditEvents, TableHasSixteenEntriesInIdOrder) {
 }
 
 TEST(FieldHeadings, SplitsAtTheLastBarAndHidesColons) {
-    struct Case { const char* heading; const char* line1; const char* line2; const char* screen; } cases[] = {
+    struct Case {
+        const char* heading;
+        const char* line1;
+        const char* line2;
+        const char* screen;
+    } cases[] = {
         {"Date", "", "Date", "Date:"},
         {"Amount:", "", "Amount", "Amount:"},
         {"Due:Date", "", "Due Date", "Due Date:"},
@@ -119,13 +130,15 @@ TEST(ViewAudit, CodeSequenceAndNumberMakeTwentyFiveCharacters) {
 }
 
 TEST(OverlayName, StarOffersGraphicOverlaysAndLengthIsChecked) {
-    struct Case { const char* file; const char* name; int graphic; bool ok; } cases[] = {
-        {"INVOICE", "INVOICE.FOV", 0, true},
-        {"FORM1*", "FORM1.FOV", 1, true},
-        {"ABCDEFGH*", "ABCDEFGH.FOV", 1, true},
-        {"ABCDEFGH", "ABCDEFGH.FOV", 0, true},
-        {"ABCDEFGHI", "ABCDEFGHI.FOV", 0, false},
-        {"ABCDEFGHI*", "ABCDEFGHI.FOV", 1, false},
+    struct Case {
+        const char* file;
+        const char* name;
+        int graphic;
+        bool ok;
+    } cases[] = {
+        {"INVOICE", "INVOICE.FOV", 0, true},      {"FORM1*", "FORM1.FOV", 1, true},
+        {"ABCDEFGH*", "ABCDEFGH.FOV", 1, true},   {"ABCDEFGH", "ABCDEFGH.FOV", 0, true},
+        {"ABCDEFGHI", "ABCDEFGHI.FOV", 0, false}, {"ABCDEFGHI*", "ABCDEFGHI.FOV", 1, false},
         {"FORM1   ", "FORM1.FOV", 0, true},
     };
     for (const Case& c : cases) {

@@ -21,7 +21,8 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         root = fs::temp_directory_path() /
-               ("qz_batch_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("qz_batch_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "QZ");
         fs::create_directories(root / "CACHE");
@@ -76,7 +77,10 @@ protected:
 };
 
 TEST_F(BatchFlags, FileHoldsWholeBlocksOfBlanks) {
-    struct { int32_t hits; uintmax_t bytes; } cases[] = {{999, 1000}, {1000, 2000}, {1, 1000}};
+    struct {
+        int32_t hits;
+        uintmax_t bytes;
+    } cases[] = {{999, 1000}, {1000, 2000}, {1, 1000}};
     ForceFile();
     for (const auto& c : cases) {
         ASSERT_EQ(Create(c.hits), 1) << c.hits;
@@ -119,10 +123,14 @@ TEST_F(BatchFlags, FileMarksReadBackAsSetAcrossItsParts) {
     ForceFile();
     const int32_t n = 3 * int32_t(kBatchFilePart);
     ASSERT_EQ(Create(n), 1);
-    struct Step { const char* set; int32_t hit; const char* get; } steps[] = {
-        {nullptr, 1, "  "},   {"B", 2, nullptr},  {nullptr, 2, "B "},  {"B", 4096, nullptr},
-        {"B", 4097, nullptr}, {nullptr, 4096, "B "}, {nullptr, 4097, "B "}, {nullptr, 2, "B "},
-        {" ", 4097, nullptr}, {nullptr, 4097, "  "}, {nullptr, n, "  "},  {"B", n, nullptr},
+    struct Step {
+        const char* set;
+        int32_t hit;
+        const char* get;
+    } steps[] = {
+        {nullptr, 1, "  "},   {"B", 2, nullptr},      {nullptr, 2, "B "},    {"B", 4096, nullptr},
+        {"B", 4097, nullptr}, {nullptr, 4096, "B "},  {nullptr, 4097, "B "}, {nullptr, 2, "B "},
+        {" ", 4097, nullptr}, {nullptr, 4097, "  "},  {nullptr, n, "  "},    {"B", n, nullptr},
         {nullptr, n, "B "},   {nullptr, n + 1, "  "},
     };
     for (const Step& st : steps) {
@@ -161,8 +169,10 @@ TEST_F(BatchFlags, LargeListsAlwaysUseFile) {
 }
 
 TEST_F(BatchFlags, FreeSpaceLimitIsInclusive) {
-    struct { const char* free; int16_t ok; } cases[] = {
-        {"free=2000", 1}, {"free=1999", 0}, {"free=0", 0}};
+    struct {
+        const char* free;
+        int16_t ok;
+    } cases[] = {{"free=2000", 1}, {"free=1999", 0}, {"free=0", 0}};
     for (const auto& c : cases) {
         UseDrive(c.free);
         ForceFile();

@@ -22,10 +22,12 @@ namespace {
 using FrontKeys = ScreenTest;
 
 TEST_F(FrontKeys, GetKeyGivesAsciiOrScanCodePlus255) {
-    struct { uint16_t bios; int16_t code; } cases[] = {
-        {Ext(pc_scan_f1), 314}, {Ext(pc_scan_f10), 323}, {Ext(pc_scan_up), 327},
-        {Ext(pc_scan_del), 338}, {kKeyEnter, 13}, {Ascii('\x04', 0x20), 4}, {kKeyEsc, 27},
-        {Ascii('b', 0x30), 98}};
+    struct {
+        uint16_t bios;
+        int16_t code;
+    } cases[] = {{Ext(pc_scan_f1), 314},  {Ext(pc_scan_f10), 323}, {Ext(pc_scan_up), 327},
+                 {Ext(pc_scan_del), 338}, {kKeyEnter, 13},         {Ascii('\x04', 0x20), 4},
+                 {kKeyEsc, 27},           {Ascii('b', 0x30), 98}};
     for (const auto& c : cases) {
         display.keys.push_back(c.bios);
         vs_reset();
@@ -59,12 +61,13 @@ protected:
     fs::path root;
     void SetUp() override {
         root = fs::temp_directory_path() /
-               ("qz_exiter_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("qz_exiter_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "c" / "QZ" / "WORK");
         fs::create_directories(root / "d" / "ELSE");
         std::ofstream(root / "drives.conf") << "C: " << (root / "c").string() << "\n"
-                                           << "D: " << (root / "d").string() << "\n";
+                                            << "D: " << (root / "d").string() << "\n";
         std::ofstream(root / "c" / "QZ" / "WORK" / "EXITER.BAT")
             << "echo ran > \"" << (root / "ran.txt").string() << "\"\n";
         ASSERT_EQ(dos_init((root / "drives.conf").c_str()), 0) << dos_last_error();

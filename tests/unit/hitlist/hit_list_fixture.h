@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
-#include "unit/front_archive_test.h"
 #include "dos/dos.h"
 #include "fgl/fgl_call.h"
 #include "fgl/fgl_char.h"
@@ -18,9 +17,10 @@
 #include "fgl/win_window.h"
 #include "front/batch_flags.h"
 #include "front/query_module.h"
-#include "program/qzglobal.h"
 #include "pc/pc.h"
+#include "program/qzglobal.h"
 #include "sql/sql.h"
+#include "unit/front_archive_test.h"
 
 inline constexpr char kHitListArchive[] = "qz_hitlist_test_";
 

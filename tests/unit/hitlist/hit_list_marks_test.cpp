@@ -136,7 +136,8 @@ TEST_F(BatchMarkTest, MarkKeysOfTheHitListReachTheTable) {
         // the batch run.
         ASSERT_EQ(sql_open_cursor("dcurs"), 0);
         for (int32_t i = 1; i <= qz_query.hit_count; ++i)
-            EXPECT_EQ(TableMark(i), c.marked.count(i) ? "BATCH" : "QZI01") << c.keys << ", hit " << i;
+            EXPECT_EQ(TableMark(i), c.marked.count(i) ? "BATCH" : "QZI01")
+                << c.keys << ", hit " << i;
     }
 }
 

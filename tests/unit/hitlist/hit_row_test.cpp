@@ -32,10 +32,9 @@ TEST(HitRowLayout, ColumnsOfTheQzi01Row) {
         {"a marked hit", Record(1001, false, "ACME SUPPLY CORP", "1250.00", feb15_1992, 3), "B ",
          "B            1001 ACME SUPPLY CORP               1250.00         02/15/92    3"},
         {"long texts are cut to their columns",
-         Record(123456789012345, false, "A NAME OF FORTY CHARACTERS, TOO LONG FOR", "123456789012345",
-                feb15_1992, 9999),
-         "  ",
-         "  123456789012345 A NAME OF FORTY CHARACTERS, TO 123456789012345 02/15/92 9999"},
+         Record(123456789012345, false, "A NAME OF FORTY CHARACTERS, TOO LONG FOR",
+                "123456789012345", feb15_1992, 9999),
+         "  ", "  123456789012345 A NAME OF FORTY CHARACTERS, TO 123456789012345 02/15/92 9999"},
         {"NULL values show as blanks", Record(0, true, "", "", INT32_MIN, 0), "  ",
          "                                                                             0"},
         {"a page count wider than its picture", Record(1, false, "X", "1", feb15_1992, 12345), "  ",
@@ -92,11 +91,14 @@ TEST_F(HitRowFetchTest, ASlotOutsideTheRowsStopsOnlyTheLet) {
     qz_query.list_mode = 1;
     // No hit, no LET: the fetch's status comes back whatever the slot.
     EXPECT_EQ(fgl_call<int32_t>(FetchHitRow, 3, int16_t(17)), 100);
-    ExpectFatal("a row stored in slot 0", [] { fgl_call_void(FetchHitRow, 1, int16_t(0)); }, "-1326");
+    ExpectFatal(
+        "a row stored in slot 0", [] { fgl_call_void(FetchHitRow, 1, int16_t(0)); }, "-1326");
     // Slots 1 to 16 exist; a slot on either side of them is outside the array to every callback.
     for (int16_t slot : {int16_t(0), int16_t(17)}) {
         for (fgl_function show : {ShowHitRow, ShowHitRowReverse})
-            ExpectFatal("slot " + std::to_string(slot) + " shown", [&] { fgl_call_void(show, slot); }, "-1326");
+            ExpectFatal(
+                "slot " + std::to_string(slot) + " shown", [&] { fgl_call_void(show, slot); },
+                "-1326");
     }
 }
 
@@ -109,10 +111,11 @@ TEST_F(HitRowFetchTest, FourDigitYearsOutgrowTheRow) {
     // With a separator they take 10; the report names the setting and its cure. (The
     // fatal-error exit closes the database, so nothing else follows in this test.)
     date_set_format(*date_parse_dbdate("MDY4/"));
-    ExpectFatal("an 80-character row", [] { fgl_call_void(FetchHitRow, 1, int16_t(1)); },
-                "Run-time error number -4401.\n"
-                "The result of a concatenation is too long for the variable it is assigned to.\n"
-                "The hit-list rows need two-digit years: set DBDATE to a form such as MDY2/.\n");
+    ExpectFatal(
+        "an 80-character row", [] { fgl_call_void(FetchHitRow, 1, int16_t(1)); },
+        "Run-time error number -4401.\n"
+        "The result of a concatenation is too long for the variable it is assigned to.\n"
+        "The hit-list rows need two-digit years: set DBDATE to a form such as MDY2/.\n");
     date_set_format(*date_parse_dbdate("MDY2/"));
 }
 
@@ -123,11 +126,14 @@ TEST_F(HitRowFetchTest, CallbacksTakeExactlyTheirArguments) {
         fgl_function fn;
         int nargs;
     } bad[] = {
-        {"FetchHitRow", FetchHitRow, 1},       {"FetchHitRow", FetchHitRow, 3},
-        {"ShowHitRow", ShowHitRow, 0},         {"ShowHitRow", ShowHitRow, 2},
+        {"FetchHitRow", FetchHitRow, 1},
+        {"FetchHitRow", FetchHitRow, 3},
+        {"ShowHitRow", ShowHitRow, 0},
+        {"ShowHitRow", ShowHitRow, 2},
         {"ShowHitRowReverse", ShowHitRowReverse, 0},
         {"ShowHitRowReverse", ShowHitRowReverse, 2},
-        {"ScrollHitsBack", ScrollHitsBack, 0}, {"ScrollHitsBack", ScrollHitsBack, 2},
+        {"ScrollHitsBack", ScrollHitsBack, 0},
+        {"ScrollHitsBack", ScrollHitsBack, 2},
         {"ScrollHitsForward", ScrollHitsForward, 0},
         {"ScrollHitsForward", ScrollHitsForward, 2},
     };

@@ -20,7 +20,7 @@ TEST_F(PcVideo, ModeSetGetAndGeometry) {
         uint16_t segment;
         uint8_t normal_start, normal_end;
     } cases[] = {
-        {0x00, 25, 40, 0xB800, 6, 7}, {0x01, 25, 40, 0xB800, 6, 7}, {0x02, 25, 80, 0xB800, 6, 7},
+        {0x00, 25, 40, 0xB800, 6, 7}, {0x01, 25, 40, 0xB800, 6, 7},   {0x02, 25, 80, 0xB800, 6, 7},
         {0x03, 25, 80, 0xB800, 6, 7}, {0x07, 25, 80, 0xB000, 11, 12},
     };
     for (const auto& c : cases) {
@@ -77,19 +77,23 @@ TEST_F(PcVideo, SiteExtendedModeFromTheEnvironment) {
 }
 
 TEST_F(PcVideo, WideModeReading) {
-    const struct { const char* value; bool named; int mode, rows, cols; } cases[] = {
+    const struct {
+        const char* value;
+        bool named;
+        int mode, rows, cols;
+    } cases[] = {
         {"54,43,132", true, 0x54, 43, 132},
         {"5a,50,132", true, 0x5A, 50, 132},
         {"0054,43,132", true, 0x54, 43, 132},
-        {"54,0,0", false, 0, 0, 0},           // six characters or fewer
+        {"54,0,0", false, 0, 0, 0},  // six characters or fewer
         {nullptr, false, 0, 0, 0},
-        {"54,43,132,9", false, 0, 0, 0},      // a fourth field
-        {"5G,43,132", false, 0, 0, 0},        // not hexadecimal
-        {"154,43,132", false, 0, 0, 0},       // no BIOS mode number
-        {"54,43,132,,,,,,,", false, 0, 0, 0}, // more than 15 characters
+        {"54,43,132,9", false, 0, 0, 0},       // a fourth field
+        {"5G,43,132", false, 0, 0, 0},         // not hexadecimal
+        {"154,43,132", false, 0, 0, 0},        // no BIOS mode number
+        {"54,43,132,,,,,,,", false, 0, 0, 0},  // more than 15 characters
         {"54,+43,132", false, 0, 0, 0},
         {"54,43,", false, 0, 0, 0},
-        {"54,200,200", false, 0, 0, 0},       // more than a video segment holds
+        {"54,200,200", false, 0, 0, 0},  // more than a video segment holds
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "(unset)");
@@ -239,7 +243,8 @@ TEST_F(PcVideo, TeletypeControlsAndScrolling) {
     teletype("last\r\n");
     EXPECT_EQ(row_text(23), "last");
     EXPECT_EQ(row_text(24), "");
-    EXPECT_EQ(pc_view().cells[(24 * 80) * 2 + 1], 0x1E);  // new line takes the attribute at the cursor
+    EXPECT_EQ(pc_view().cells[(24 * 80) * 2 + 1],
+              0x1E);             // new line takes the attribute at the cursor
     EXPECT_EQ(row_text(0), "");  // the line below "Xc" is now the top one
     // A line that runs past the last column wraps.
     pc_int10_call(0x0200, 0, 0, 0x0000);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "program/qzglobal.h"
 #include "print_fixture.h"
+#include "program/qzglobal.h"
 #include "unit/child_processes.h"
 #include "viewer/output_naming.h"
 #include "viewer/overlay_merge.h"
@@ -29,7 +29,8 @@ protected:
     // job is larger than any stream buffer.
     void OpenLongDocument(int pages) {
         std::string doc;
-        for (int p = 1; p <= pages; ++p) doc += "P" + std::to_string(p) + " TITLE\n  NAME SECRET\n\f\n";
+        for (int p = 1; p <= pages; ++p)
+            doc += "P" + std::to_string(p) + " TITLE\n  NAME SECRET\n\f\n";
         PageBuffer& o = viewer_doc.overlay_lines;
         for (int i = 0; i < 60; ++i) {
             std::string line = "|" + std::string(98, char('a' + i % 26)) + "|\n";
@@ -40,7 +41,8 @@ protected:
     }
     std::vector<std::string> SpoolFolder() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(root + "/c/QZ/GRAPH/INV")) names.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(root + "/c/QZ/GRAPH/INV"))
+            names.push_back(e.path().filename());
         return names;
     }
 };
@@ -63,7 +65,8 @@ TEST_F(SharedOutput, JobsOfProgramsPrintingAtOnceToOnePrinterFileFollowEachOther
     const std::string all = Get("lpt1.out");
     ASSERT_EQ(all.size(), job.size() * kPrograms);
     for (int p = 0; p < kPrograms; ++p)
-        EXPECT_TRUE(all.compare(job.size() * p, job.size(), job) == 0) << "job " << p << " is not whole";
+        EXPECT_TRUE(all.compare(job.size() * p, job.size(), job) == 0)
+            << "job " << p << " is not whole";
 }
 
 TEST_F(SharedOutput, SpoolKilledAtAnyMomentLeavesNoPartOfItself) {

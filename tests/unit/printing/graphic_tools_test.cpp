@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "program/qzglobal.h"
 #include "print_fixture.h"
+#include "program/qzglobal.h"
 #include "screen/service_state.h"
 #include "viewer/graphic_tools.h"
-#include "viewer/page_output.h"
 #include "viewer/output_naming.h"
+#include "viewer/page_output.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -19,39 +19,41 @@ using GraphicTools = PrintTest;
 
 TEST_F(GraphicTools, CommandLineOrRefusal) {
     // With these, the words after the interpreter take 40 characters.
-    const std::string fits = "C:\\" + std::string(80, 'X') + ".COM";       // 127 in all
-    const std::string too_long = "C:\\" + std::string(81, 'X') + ".COM";   // 128
+    const std::string fits = "C:\\" + std::string(80, 'X') + ".COM";      // 127 in all
+    const std::string too_long = "C:\\" + std::string(81, 'X') + ".COM";  // 128
     const std::string fits_command = fits + " /c graph\\printnow C02 00000001.TXT LPT1";
     struct Case {
         const char* what;
-        const char* comspec;   // nullptr: unset
+        const char* comspec;  // nullptr: unset
         const char* overlay;
         const char* spool;
         const char* port;
-        const char* command;   // nullptr: refused
+        const char* command;  // nullptr: refused
         const char* message;
     } cases[] = {
-        {"the tool's words", "C:\\COMMAND.COM", "FORM1.FOV", "\\qz\\graph\\FORM1\\ABCD0001.TXT", "LPT1",
-         "C:\\COMMAND.COM /c graph\\printnow FORM1 ABCD0001.TXT LPT1", nullptr},
+        {"the tool's words", "C:\\COMMAND.COM", "FORM1.FOV", "\\qz\\graph\\FORM1\\ABCD0001.TXT",
+         "LPT1", "C:\\COMMAND.COM /c graph\\printnow FORM1 ABCD0001.TXT LPT1", nullptr},
         {"no COMSPEC", nullptr, "C02", "\\qz\\graph\\C02\\00000001.TXT", "C:\\OUT\\FAX.OUT",
          " /c graph\\printnow C02 00000001.TXT C:\\OUT\\FAX.OUT", nullptr},
         {"a port with a blank", nullptr, "C02", "\\qz\\graph\\C02\\00000001.TXT", "LPT1 X", nullptr,
          "The printer port \"LPT1 X\" cannot be given to the graphic tool."},
-        {"a port with shell characters", nullptr, "C02", "\\qz\\graph\\C02\\00000001.TXT", "LPT1;rm", nullptr,
-         "The printer port \"LPT1;rm\" cannot be given to the graphic tool."},
-        {"an overlay that is a path", nullptr, "..\\X", "\\qz\\graph\\X\\00000001.TXT", "LPT1", nullptr,
-         "The overlay name \"\" cannot be given to the graphic tool."},
+        {"a port with shell characters", nullptr, "C02", "\\qz\\graph\\C02\\00000001.TXT",
+         "LPT1;rm", nullptr, "The printer port \"LPT1;rm\" cannot be given to the graphic tool."},
+        {"an overlay that is a path", nullptr, "..\\X", "\\qz\\graph\\X\\00000001.TXT", "LPT1",
+         nullptr, "The overlay name \"\" cannot be given to the graphic tool."},
         {"an empty port", nullptr, "C02", "\\qz\\graph\\C02\\00000001.TXT", "", nullptr,
          "The printer port \"\" cannot be given to the graphic tool."},
-        {"as long as the command tail", fits.c_str(), "C02", "\\qz\\graph\\C02\\00000001.TXT", "LPT1",
-         fits_command.c_str(), nullptr},
-        {"longer than the command tail", too_long.c_str(), "C02", "\\qz\\graph\\C02\\00000001.TXT", "LPT1",
-         nullptr, "The graphic tool's command line has 128 characters, more than 127."},
+        {"as long as the command tail", fits.c_str(), "C02", "\\qz\\graph\\C02\\00000001.TXT",
+         "LPT1", fits_command.c_str(), nullptr},
+        {"longer than the command tail", too_long.c_str(), "C02", "\\qz\\graph\\C02\\00000001.TXT",
+         "LPT1", nullptr, "The graphic tool's command line has 128 characters, more than 127."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.comspec) setenv("COMSPEC", c.comspec, 1);
-        else unsetenv("COMSPEC");
+        if (c.comspec)
+            setenv("COMSPEC", c.comspec, 1);
+        else
+            unsetenv("COMSPEC");
         std::snprintf(qz_app.overlay_name, sizeof qz_app.overlay_name, "%s", c.overlay);
         output_naming.spool_path = c.spool;
         std::snprintf(viewer_print.printer_port, sizeof viewer_print.printer_port, "%s", c.port);
@@ -87,7 +89,8 @@ TEST_F(GraphicTools, AToolThatCannotBeStartedIsNamed) {
         if (!installed) display.keys.push_back(Ascii(' '));
         EXPECT_EQ(PrintGraphic(), installed ? 1 : 0);
         EXPECT_TRUE(display.keys.empty());
-        const char* message = "The program graph\\printnow could not be started --> Func( PrintGraphic )";
+        const char* message =
+            "The program graph\\printnow could not be started --> Func( PrintGraphic )";
         if (installed) {
             EXPECT_EQ(Get("c/tool.args"), "INV 00000001.TXT LPT1\n");
             EXPECT_FALSE(Shown("could not be started"));

@@ -6,13 +6,13 @@
 #include "dos/dos.h"
 #include "viewer/output_naming.h"
 
-#include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -33,8 +33,10 @@ protected:
     // Makes the next spool file for userid (nullptr: unset) and returns the whole path of
     // the name it took when it was closed.
     std::string Next(const char* userid, const char* text = "page") {
-        if (userid) setenv("USERID", userid, 1);
-        else unsetenv("USERID");
+        if (userid)
+            setenv("USERID", userid, 1);
+        else
+            unsetenv("USERID");
         std::string dir = "\\QZ\\GRAPH\\INV";
         FILE* f = OpenUserOutputFile(dir);
         if (!f) return "failed: " + dir;
@@ -78,7 +80,8 @@ TEST_F(SpoolNaming, NameFollowsUseridAndHighestNumber) {
         for (const char* name : c.present) Put(std::string("c/QZ/GRAPH/INV/") + name, "kept");
         EXPECT_EQ(Next(c.userid), std::string("\\QZ\\GRAPH\\INV\\") + c.made);
         EXPECT_EQ(Get(std::string("c/QZ/GRAPH/INV/") + c.made), "page");
-        for (const char* name : c.present) EXPECT_EQ(Get(std::string("c/QZ/GRAPH/INV/") + name), "kept");
+        for (const char* name : c.present)
+            EXPECT_EQ(Get(std::string("c/QZ/GRAPH/INV/") + name), "kept");
     }
 }
 

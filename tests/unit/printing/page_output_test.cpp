@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "program/qzglobal.h"
 #include "print_fixture.h"
+#include "program/qzglobal.h"
 #include "screen/service_state.h"
 #include "viewer/marked_block.h"
 #include "viewer/output_naming.h"
@@ -17,10 +17,13 @@ namespace {
 
 // Page p as the merged lines of the four-line form, as a text stream writes them.
 std::string Overlayed(int p) {
-    return "P" + std::to_string(p) + " TITLE     |\r\n| NAME SECRET|\r\n|            |\r\n+------------+\r\n";
+    return "P" + std::to_string(p) +
+           " TITLE     |\r\n| NAME SECRET|\r\n|            |\r\n+------------+\r\n";
 }
 const std::string kFF = "\f\r";
-const std::string kLaserSetup = "\x1b" "E\r";
+const std::string kLaserSetup =
+    "\x1b"
+    "E\r";
 
 using PageOutput = PrintTest;
 
@@ -55,7 +58,10 @@ TEST_F(PageOutput, DestinationsSetUpLineAndPageEnds) {
         SCOPED_TRACE(c.what);
         NextCase();
         OpenDocument(ThreePages());
-        UsePrinter(c.printer, c.port, "\x1b" "E", c.lines);
+        UsePrinter(c.printer, c.port,
+                   "\x1b"
+                   "E",
+                   c.lines);
         viewer_print.print_to_file = c.to_file;
         viewer_print.page_from = c.from;
         viewer_print.page_to = c.to;
@@ -171,7 +177,8 @@ TEST_F(PageOutput, RefusalsAndFailuresAreReported) {
         int16_t ready, overlay_mode;
         const char* message;
     } cases[] = {
-        {"no printer ready", kPrintToDevice, "LPT1", "INV", 0, 0, "A printer needs to be selected first."},
+        {"no printer ready", kPrintToDevice, "LPT1", "INV", 0, 0,
+         "A printer needs to be selected first."},
         {"a port not mapped", kPrintToDevice, "LPT3", "INV", 1, 1,
          "Error opening List device LPT3, contact the System Administrator."},
         {"a printer command that fails", kPrintToDevice, "COM1", "INV", 1, 1,
@@ -212,7 +219,10 @@ TEST_F(PageOutput, PrintFileIsWrittenAnewUnlessAppendingOrInABatch) {
     viewer_print.print_to_file = 1;
     viewer_print.output_path = "OUT.TXT";
     viewer_print.page_from = viewer_print.page_to = 1;
-    struct Case { int16_t append, batch; std::string before, after; } cases[] = {
+    struct Case {
+        int16_t append, batch;
+        std::string before, after;
+    } cases[] = {
         {0, 0, "OLD\r\n", Overlayed(1)},
         {1, 0, "OLD\r\n", "OLD\r\n" + Overlayed(1)},
         {0, 54, "OLD\r\n", "OLD\r\n" + Overlayed(1)},

@@ -45,7 +45,9 @@ TEST_F(PrintAudit, EventByPrinterNameAndApplicationTextOfElevenCharacters) {
         int32_t user = 0;
         ASSERT_EQ(sql_select_into(" select user_seq , event_name , audit_application , audit_text"
                                   " from audit_trail",
-                                  {}, {sql_integer(&user), sql_char(event, 12), sql_char(app, 12), sql_char(text, 20)}),
+                                  {},
+                                  {sql_integer(&user), sql_char(event, 12), sql_char(app, 12),
+                                   sql_char(text, 20)}),
                   0);
         EXPECT_EQ(user, 7);
         EXPECT_EQ(std::string(fgl_clipped(event)), c.event);
@@ -60,7 +62,8 @@ TEST_F(PrintAudit, EventByPrinterNameAndApplicationTextOfElevenCharacters) {
     qz_app.audit_level = 1;
     AuditPrint();
     int16_t count = -1;
-    ASSERT_EQ(sql_select_into(" select count ( * ) from audit_trail", {}, {sql_smallint(&count)}), 0);
+    ASSERT_EQ(sql_select_into(" select count ( * ) from audit_trail", {}, {sql_smallint(&count)}),
+              0);
     EXPECT_EQ(count, 0);
 }
 

@@ -1,21 +1,21 @@
 #include "print_fixture.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "dos/dos.h"
 #include "program/qzglobal.h"
 #include "screen/service_state.h"
+#include "unit/test_temp_dir.h"
 #include "viewer/container_reader.h"
 #include "viewer/output_naming.h"
 #include "viewer/overlay_merge.h"
 #include "viewer/screen_setup.h"
 #include "viewer/viewer_state.h"
-#include "unit/test_temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +47,10 @@ void PrintTest::SetUp() {
     std::strcpy(o.line[2], "|            |\n");
     std::strcpy(o.line[3], "+------------+\n");
     o.line_count = 4;
-    UsePrinter("LASER", "LPT1", "\x1b" "E", 66);
+    UsePrinter("LASER", "LPT1",
+               "\x1b"
+               "E",
+               66);
     viewer_print.overlay_mode = 1;
 }
 
@@ -77,8 +80,7 @@ bool PrintTest::Exists(const std::string& rel) const { return fs::exists(fs::pat
 
 std::string PrintTest::ThreePages() {
     std::string s;
-    for (int p = 1; p <= 3; ++p)
-        s += "P" + std::to_string(p) + " TITLE\n  NAME SECRET\n\f\n";
+    for (int p = 1; p <= 3; ++p) s += "P" + std::to_string(p) + " TITLE\n  NAME SECRET\n\f\n";
     return s;
 }
 
@@ -109,7 +111,8 @@ bool PrintTest::Shown(const std::string& text) const {
     return false;
 }
 
-void PrintTest::UsePrinter(const char* name, const char* port, const std::string& setup, int lines) {
+void PrintTest::UsePrinter(const char* name, const char* port, const std::string& setup,
+                           int lines) {
     ViewerPrint& v = viewer_print;
     std::snprintf(v.printer_name, sizeof v.printer_name, "%s", name);
     std::snprintf(v.printer_port, sizeof v.printer_port, "%s", port);

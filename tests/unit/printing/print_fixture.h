@@ -11,7 +11,7 @@
 // message box must not be seen before the box waits for it.
 class WaitKeyDisplay : public RecordingDisplay {
 public:
-    bool keys_wait = false;   // true: the keys are waiting all along, as typed ahead
+    bool keys_wait = false;  // true: the keys are waiting all along, as typed ahead
     bool peek_key(uint16_t* key) override { return keys_wait && RecordingDisplay::peek_key(key); }
 };
 

@@ -41,9 +41,18 @@ TEST_F(FieldEditor, EditsText) {
     auto k = [](char c) { return Ascii(c); };
     const EditCase cases[] = {
         {"overwrite", "ABC", 5, {k('X'), k('Y'), kKeyEnter}, "XYC", 13},
-        {"full field refuses a key", "ABC", 5,
-         {k('X'), k('Y'), kEnd, k('1'), k('2'), k('3'), kKeyEnter}, "XYC12", 13},
-        {"insert into a full field", "ABC", 3, {kIns, k('Z'), kRight, k('Z'), kKeyEnter}, "ABC", 13},
+        {"full field refuses a key",
+         "ABC",
+         5,
+         {k('X'), k('Y'), kEnd, k('1'), k('2'), k('3'), kKeyEnter},
+         "XYC12",
+         13},
+        {"insert into a full field",
+         "ABC",
+         3,
+         {kIns, k('Z'), kRight, k('Z'), kKeyEnter},
+         "ABC",
+         13},
         {"insert", "ABC", 5, {kRight, kIns, k('X'), kKeyEnter}, "AXBC", 13},
         {"Ins twice changes nothing", "ABC", 5, {kIns, kIns, k('X'), kKeyEnter}, "XBC", 13},
         {"Home then Del", "ABC", 5, {kHome, kDel, kKeyEnter}, "BC", 13},
@@ -96,8 +105,8 @@ TEST_F(FieldEditor, InsertRedrawsTextAndShowsBlockCursor) {
     char buf[8] = "ABC";
     EditField(buf, 5, 0, kField);
     ASSERT_EQ(display.cursor_starts.size(), 4u);
-    EXPECT_EQ(display.cursor_starts[1], 0);   // block while inserting
-    EXPECT_EQ(display.cursor_starts[3], 6);   // normal again
+    EXPECT_EQ(display.cursor_starts[1], 0);  // block while inserting
+    EXPECT_EQ(display.cursor_starts[3], 6);  // normal again
     EXPECT_EQ(RowTextIn(display.screens[2], 6, 12, 5), "XABC ");
 }
 
@@ -109,7 +118,7 @@ TEST_F(FieldEditor, TextFollowsCursorOntoNextRow) {
     EditField(buf, 6, 0, kField);
     EXPECT_STREQ(buf, "1");
     EXPECT_EQ(RowTextIn(display.screens[3], 6, 10, 1), "3");  // the third character wrapped
-    EXPECT_EQ(pc_view().cursor_col, 13);  // back on the first row, after "1"
+    EXPECT_EQ(pc_view().cursor_col, 13);                      // back on the first row, after "1"
     EXPECT_EQ(pc_view().cursor_row, 4);
 }
 
@@ -126,8 +135,10 @@ TEST(StringRoutines, TakeAndSubString) {
     EXPECT_STREQ(dst, "EF");
     EXPECT_STREQ(src, "ABCD");
 
-    struct { int16_t start, n; const char* result; } cases[] = {
-        {4, 10, "EF"}, {9, 3, ""}, {0, 3, "ABC"}, {-1, 3, "untouched"}};
+    struct {
+        int16_t start, n;
+        const char* result;
+    } cases[] = {{4, 10, "EF"}, {9, 3, ""}, {0, 3, "ABC"}, {-1, 3, "untouched"}};
     for (const auto& c : cases) {
         char out[16] = "untouched";
         SubString("ABCDEF", out, c.start, c.n);
@@ -136,8 +147,15 @@ TEST(StringRoutines, TakeAndSubString) {
 }
 
 TEST(StringRoutines, Trims) {
-    struct { const char* text; const char* left; const char* right; const char* both; } cases[] = {
-        {"  ab  ", "ab  ", "  ab", "ab"}, {"   ", "", "", ""}, {"", "", "", ""}, {"a b", "a b", "a b", "a b"}};
+    struct {
+        const char* text;
+        const char* left;
+        const char* right;
+        const char* both;
+    } cases[] = {{"  ab  ", "ab  ", "  ab", "ab"},
+                 {"   ", "", "", ""},
+                 {"", "", "", ""},
+                 {"a b", "a b", "a b", "a b"}};
     for (const auto& c : cases) {
         char l[16], r[16], b[16];
         std::strcpy(l, c.text);
@@ -168,16 +186,28 @@ protected:
             fields[i].label = labels[i];
             fields[i].value = v[i];
             fields[i].length = 10;
-            fields[i].label_fg = 14; fields[i].label_bg = 1;
-            fields[i].value_fg = 15; fields[i].value_bg = 4;
+            fields[i].label_fg = 14;
+            fields[i].label_bg = 1;
+            fields[i].value_fg = 15;
+            fields[i].value_bg = 4;
         }
         ASSERT_GE(OpenWindow(1, 1, 60, 10, "", nullptr, 0x07, 0x07), 0);
     }
 };
 
 TEST_F(Form, MovesBetweenFieldsWithWrapAround) {
-    struct { const char* what; std::vector<uint16_t> keys; int16_t result; const char* v0; const char* v2; } cases[] = {
-        {"Down on the third goes to the first", {kDown, kDown, kDown, Ascii('Z'), kKeyEsc}, 27, "Zne", "three"},
+    struct {
+        const char* what;
+        std::vector<uint16_t> keys;
+        int16_t result;
+        const char* v0;
+        const char* v2;
+    } cases[] = {
+        {"Down on the third goes to the first",
+         {kDown, kDown, kDown, Ascii('Z'), kKeyEsc},
+         27,
+         "Zne",
+         "three"},
         {"Up on the first goes to the third", {kUp, Ascii('Q'), kKeyEnter}, 13, "one", "Qhree"},
         {"Enter on the third ends the form", {kKeyEnter, kKeyEnter, kKeyEnter}, 13, "one", "three"},
         {"PgUp ends the form", {kDown, kPgUp}, 73, "one", "three"},

@@ -31,7 +31,11 @@ std::string Printed(const std::string& note, int16_t* result) {
 }
 
 TEST(NoteLines, CountsLastLineInUse) {
-    struct { const char* what; std::string note; int16_t count; } cases[] = {
+    struct {
+        const char* what;
+        std::string note;
+        int16_t count;
+    } cases[] = {
         {"all blank", Note(), 0},
         {"position 251 is on line 6", Note({{250, "x"}}), 6},
         {"lines 1 and 10", Note({{0, "first"}, {450, "last"}}), 10},
@@ -69,7 +73,12 @@ TEST(NoteLines, SplitAndJoinKeepFixedLines) {
 using NoteEditor = ScreenTest;
 
 TEST_F(NoteEditor, EditResultsAndEditedText) {
-    struct { const char* what; std::vector<uint16_t> keys; int16_t result; std::string line1; } cases[] = {
+    struct {
+        const char* what;
+        std::vector<uint16_t> keys;
+        int16_t result;
+        std::string line1;
+    } cases[] = {
         {"Esc keeps the edit in the buffer", {Ascii('H'), Ascii('i'), kKeyEsc}, 27, "Hi"},
         {"PgDn", {Ascii('A'), Ext(pc_scan_pgdn)}, 13, "A"},
         {"F10", {Ext(pc_scan_f10)}, 13, ""},

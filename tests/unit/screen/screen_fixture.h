@@ -38,12 +38,17 @@ protected:
     void SetUp() override { StartScreen(pc_config{}); }
     void TearDown() override;
     // A fresh start for the next case of a table: what this case left is torn down first.
-    void NextCase() { TearDown(); SetUp(); }
+    void NextCase() {
+        TearDown();
+        SetUp();
+    }
     // Power-on PC, screen state zero, then the viewer's start-up sequence.
     void StartScreen(const pc_config& cfg);
 };
 
-struct Cell { uint8_t ch, attr; };
+struct Cell {
+    uint8_t ch, attr;
+};
 // The visible cell at column col, row row (from 1).
 Cell CellAt(int col, int row);
 Cell CellIn(const std::vector<uint8_t>& screen, int col, int row);

@@ -1,14 +1,14 @@
 // Message box, keys, the critical-error handler and the small DOS and text services.
-#include <cerrno>
-#include <cstdio>
-#include <chrono>
-#include <ctime>
-#include <thread>
-#include <cstring>
 #include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "dos/dos.h"
 #include "screen/copy_file.h"
@@ -62,8 +62,10 @@ TEST_F(MessageBoxTest, EmptyLinesOpenWindowFourWide) {
 // word shows, the frame stays whole, and the second line is not written over.
 TEST_F(MessageBoxTest, LongLinesAreWrappedInsideTheFrame) {
     const std::string line1 =
-        "Image file E:\\IMAGES\\A B has a name that cannot be given to the image viewer. --> Func( ViewImageDocument )";
-    const std::string line2 = "Contact the System Administrator.  Press space bar to exit the program . . . ";
+        "Image file E:\\IMAGES\\A B has a name that cannot be given to the image viewer. --> Func( "
+        "ViewImageDocument )";
+    const std::string line2 =
+        "Contact the System Administrator.  Press space bar to exit the program . . . ";
     display.keys.push_back(Ascii(' '));
     MessageBox(line1.c_str(), line2.c_str(), 0x14, 0x1E);
     ASSERT_EQ(display.screens.size(), 1u);
@@ -141,11 +143,13 @@ TEST(SplitFields, FillsFieldsUpToCount) {
     struct Case {
         const char* text;
         int result;
-        const char* f0; const char* f1; const char* f2;
+        const char* f0;
+        const char* f1;
+        const char* f2;
     } cases[] = {
         {"54,43,132", 3, "54", "43", "132"},
-        {"54,43", 2, "54", "43", "old"},         // field 2 keeps what it held
-        {"54,43,132,9", 3, "54", "43", "132"},   // the fourth field is ignored
+        {"54,43", 2, "54", "43", "old"},        // field 2 keeps what it held
+        {"54,43,132,9", 3, "54", "43", "132"},  // the fourth field is ignored
         {"", 1, "", "old", "old"},
         {"123456789,1,2", -1, "1234567", "1", "2"},  // cut to the buffer
     };
@@ -161,17 +165,24 @@ TEST(SplitFields, FillsFieldsUpToCount) {
 }
 
 TEST(ParseHex, ValuesOfHexDigits) {
-    struct { const char* text; uint16_t value; } cases[] = {
-        {"13", 0x13}, {"ab", 0xAB}, {"AB", 0xAB}, {"fF", 0xFF}, {"001234", 0x1234},
-        {"12345", 0x2345}, {"54", 0x54}, {"", 0}};
+    struct {
+        const char* text;
+        uint16_t value;
+    } cases[] = {{"13", 0x13},       {"ab", 0xAB},      {"AB", 0xAB}, {"fF", 0xFF},
+                 {"001234", 0x1234}, {"12345", 0x2345}, {"54", 0x54}, {"", 0}};
     for (const auto& c : cases) EXPECT_EQ(ParseHex(c.text), c.value) << c.text;
     EXPECT_EQ(ParseHexLong("12345"), 0x12345u);
     EXPECT_EQ(ParseHexLong("1FFFFFFFF"), 0xFFFFFFFFu);
 }
 
 TEST(ParsePrinterCodes, TurnsCodesIntoBytes) {
-    struct { const char* text; std::string result; } cases[] = {
-        {"<Esc>E", "\x1B" "E"},
+    struct {
+        const char* text;
+        std::string result;
+    } cases[] = {
+        {"<Esc>E",
+         "\x1B"
+         "E"},
         {"<027>", "\x1B"},
         {"<12a>", "\x0C"},
         {"<<<Esc>", "<<Esc>"},
@@ -198,9 +209,12 @@ TEST(ParsePrinterCodes, TurnsCodesIntoBytes) {
 }
 
 TEST(PathDrive, LetterBeforeTheColonInEitherCase) {
-    const struct { const char* path; int drive; } cases[] = {
-        {"C:\\QZ", 3}, {"c:QZ", 3}, {"A:", 1}, {"z:\\", 26}, {"\\QZ\\", 0}, {"QZ", 0},
-        {"", 0}, {"C", 0}, {"1:\\QZ", -1}, {"@:", -1}, {"[:", -1},
+    const struct {
+        const char* path;
+        int drive;
+    } cases[] = {
+        {"C:\\QZ", 3}, {"c:QZ", 3}, {"A:", 1},      {"z:\\", 26}, {"\\QZ\\", 0}, {"QZ", 0},
+        {"", 0},       {"C", 0},    {"1:\\QZ", -1}, {"@:", -1},   {"[:", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(PathDrive(c.path), c.drive) << c.path;
 }

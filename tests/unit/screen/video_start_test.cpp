@@ -1,7 +1,7 @@
 // Video start-up, the BIOS services and VideoCopy.
 #include <cctype>
-#include <string>
 #include <cstring>
+#include <string>
 
 #include "screen/screen_state.h"
 #include "screen/video_bios.h"
@@ -47,12 +47,14 @@ TEST_P(VideoStart, FillsScreenStateForTheAdapter) {
     EXPECT_EQ(v.cursor_end, c.normal_end);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, VideoStart, ::testing::Values(
-    StartCase{"mode 1 becomes 3", pc_adapter::vga, 1, 3, 0xB800, 0, 6, 7},
-    StartCase{"mode 0 becomes 2 on a CGA, which snows", pc_adapter::cga, 0, 2, 0xB800, 1, 6, 7},
-    StartCase{"colour adapter with an EGA BIOS", pc_adapter::vga, 3, 3, 0xB800, 0, 6, 7},
-    StartCase{"plain CGA in mode 3", pc_adapter::cga, 3, 3, 0xB800, 1, 6, 7},
-    StartCase{"monochrome adapter", pc_adapter::mono, 7, 7, 0xB000, 0, 11, 12}),
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, VideoStart,
+    ::testing::Values(
+        StartCase{"mode 1 becomes 3", pc_adapter::vga, 1, 3, 0xB800, 0, 6, 7},
+        StartCase{"mode 0 becomes 2 on a CGA, which snows", pc_adapter::cga, 0, 2, 0xB800, 1, 6, 7},
+        StartCase{"colour adapter with an EGA BIOS", pc_adapter::vga, 3, 3, 0xB800, 0, 6, 7},
+        StartCase{"plain CGA in mode 3", pc_adapter::cga, 3, 3, 0xB800, 1, 6, 7},
+        StartCase{"monochrome adapter", pc_adapter::mono, 7, 7, 0xB000, 0, 11, 12}),
     [](const ::testing::TestParamInfo<StartCase>& info) {
         // Test names from the case text: letters and digits only, stable from build to build.
         std::string name;
@@ -62,10 +64,12 @@ INSTANTIATE_TEST_SUITE_P(Adapters, VideoStart, ::testing::Values(
     });
 
 TEST(ColourNumber, NamesUpperCaseColoursOnly) {
-    struct { const char* name; int16_t number; } cases[] = {
-        {"BLACK", 0}, {"BLUE", 1}, {"GREEN", 2}, {"CYAN", 3}, {"RED", 4}, {"MAGENTA", 5},
-        {"BROWN", 6}, {"WHITE", 7}, {"GRAY", 8}, {"magenta", 0}, {"GREY", 0}, {"", 0},
-        {"BLUE ", 0}, {nullptr, 0}};
+    struct {
+        const char* name;
+        int16_t number;
+    } cases[] = {{"BLACK", 0},   {"BLUE", 1},  {"GREEN", 2}, {"CYAN", 3}, {"RED", 4},
+                 {"MAGENTA", 5}, {"BROWN", 6}, {"WHITE", 7}, {"GRAY", 8}, {"magenta", 0},
+                 {"GREY", 0},    {"", 0},      {"BLUE ", 0}, {nullptr, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(ColourNumber(c.name), c.number) << (c.name ? c.name : "(null)");
 }
@@ -73,7 +77,9 @@ TEST(ColourNumber, NamesUpperCaseColoursOnly) {
 using VideoServices = ScreenTest;
 
 TEST_F(VideoServices, CursorModesSetScanLinesAndRecord) {
-    struct { int16_t mode, start, end; } cases[] = {{0, 16, 0}, {1, 6, 7}, {2, 0, 7}};
+    struct {
+        int16_t mode, start, end;
+    } cases[] = {{0, 16, 0}, {1, 6, 7}, {2, 0, 7}};
     for (const auto& c : cases) {
         SetCursorMode(c.mode);
         pc_screen_view v = pc_view();
@@ -120,8 +126,8 @@ TEST_F(VideoServices, CursorPositionIsRelativeToWindowAndUnclamped) {
     ASSERT_GE(OpenWindow(10, 5, 20, 5, "", nullptr, 0x07, 0x07), 0);
     pc_regs r;
     r.set_ah(0x02);
-    r.set_dh(2);   // row 3, above the window
-    r.set_dl(4);   // column 5, left of the window
+    r.set_dh(2);  // row 3, above the window
+    r.set_dl(4);  // column 5, left of the window
     pc_int10(r);
     int16_t col, row;
     GetCursorPos(col, row);

@@ -33,8 +33,8 @@ TEST_F(Windows, OpenFitsWindowToScreenAndDrawsBox) {
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.what);
         StartScreen(pc_config{});
-        int16_t id = OpenWindow(c.col, c.row, c.width, c.height, c.boxed ? kSingleBox : "",
-                                nullptr, kFrame, kText);
+        int16_t id = OpenWindow(c.col, c.row, c.width, c.height, c.boxed ? kSingleBox : "", nullptr,
+                                kFrame, kText);
         ASSERT_EQ(id, 1);
         const WindowRecord& w = window_table[id];
         EXPECT_EQ(w.left, c.left);
@@ -58,10 +58,19 @@ TEST_F(Windows, OpenFitsWindowToScreenAndDrawsBox) {
 }
 
 TEST_F(Windows, TitleIsDrawnOnlyWhenItFits) {
-    struct { const char* title; std::string top_line; } cases[] = {
-        {"ABCDEFGHIJ", "\xDA" "ABCDEFGHIJ" "\xBF"},
+    struct {
+        const char* title;
+        std::string top_line;
+    } cases[] = {
+        {"ABCDEFGHIJ",
+         "\xDA"
+         "ABCDEFGHIJ"
+         "\xBF"},
         {"ABCDEFGHIJK", "\xDA" + std::string(10, '\xC4') + "\xBF"},
-        {"MID", "\xDA" "MID" + std::string(7, '\xC4') + "\xBF"},
+        {"MID",
+         "\xDA"
+         "MID" +
+             std::string(7, '\xC4') + "\xBF"},
     };
     for (const auto& c : cases) {
         StartScreen(pc_config{});
@@ -72,7 +81,8 @@ TEST_F(Windows, TitleIsDrawnOnlyWhenItFits) {
 
 TEST_F(Windows, TwentyFirstWindowIsRefusedAndScreenUnchanged) {
     for (int i = 1; i <= kMaxWindows; ++i)
-        ASSERT_EQ(OpenWindow(int16_t(i * 2), int16_t(i), 10, 3, kSingleBox, nullptr, kFrame, kText), i);
+        ASSERT_EQ(OpenWindow(int16_t(i * 2), int16_t(i), 10, 3, kSingleBox, nullptr, kFrame, kText),
+                  i);
     std::vector<uint8_t> before = ScreenBytes();
     EXPECT_EQ(OpenWindow(1, 1, 5, 5, "", nullptr, kFrame, kText), -1);
     EXPECT_EQ(ScreenBytes(), before);
@@ -115,11 +125,15 @@ TEST_F(Windows, LongTextWrapsAtWindowEdge) {
 }
 
 TEST_F(Windows, WritePositionsAfterText) {
-    struct { int16_t col, row; int len; int16_t col_after, row_after; } cases[] = {
-        {1, 1, 40, 1, 2},    // a full row goes on at the next row
-        {1, 5, 40, 41, 5},   // ... but not below the last row
-        {50, 2, 3, 3, 3},    // a column beyond the width starts on the last column
-        {1, 2, 0, 1, 2},     // an empty text stays
+    struct {
+        int16_t col, row;
+        int len;
+        int16_t col_after, row_after;
+    } cases[] = {
+        {1, 1, 40, 1, 2},   // a full row goes on at the next row
+        {1, 5, 40, 41, 5},  // ... but not below the last row
+        {50, 2, 3, 3, 3},   // a column beyond the width starts on the last column
+        {1, 2, 0, 1, 2},    // an empty text stays
     };
     for (const auto& c : cases) {
         StartScreen(pc_config{});
@@ -134,8 +148,10 @@ TEST_F(Windows, WritePositionsAfterText) {
 TEST_F(Windows, PositionsOutsideWindowAreMovedIntoIt) {
     // Window inside columns 21-40, rows 6-10; positions are kept as given, the hardware
     // cursor and the text land inside the window.
-    struct { int16_t col, row; int hw_col, hw_row; } cases[] = {
-        {50, 9, 40, 10}, {-3, 2, 21, 7}, {5, 0, 25, 6}, {30, 30, 40, 10}};
+    struct {
+        int16_t col, row;
+        int hw_col, hw_row;
+    } cases[] = {{50, 9, 40, 10}, {-3, 2, 21, 7}, {5, 0, 25, 6}, {30, 30, 40, 10}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row));
         StartScreen(pc_config{});
@@ -175,7 +191,12 @@ TEST_F(Windows, CursorReturnsToRecordedPositionWhateverMovedIt) {
         {"nothing moved it", 0, [] {}},
         {"BIOS set cursor", 0, [] { pc_int10_call(0x0200, 0x0000, 0, 0x0000); }},
         {"BIOS teletype output", 0, [] { pc_int10_call(0x0E41, 0x0000); }},
-        {"off-screen drawing in between", 0, [] { BufferScreen(1); GotoXY(1, 1); BufferScreen(0); }},
+        {"off-screen drawing in between", 0,
+         [] {
+             BufferScreen(1);
+             GotoXY(1, 1);
+             BufferScreen(0);
+         }},
         {"page 1 in use, page 0's cursor at the same place", 1,
          [] {
              pc_int10_call(0x0200, 0x0100, 0, 0x0000);
@@ -285,7 +306,10 @@ TEST_F(Windows, ClearToEolBlanksInWindowAttribute) {
 }
 
 TEST_F(Windows, ScrollUpMovesRecordedCursor) {
-    struct { int16_t n; int16_t col, row; } cases[] = {{2, 4, 3}, {6, 1, 1}, {5, 1, 1}, {0, 4, 5}};
+    struct {
+        int16_t n;
+        int16_t col, row;
+    } cases[] = {{2, 4, 3}, {6, 1, 1}, {5, 1, 1}, {0, 4, 5}};
     for (const auto& c : cases) {
         StartScreen(pc_config{});
         ASSERT_GE(OpenWindow(1, 1, 20, 10, "", nullptr, kFrame, kText), 0);
@@ -301,7 +325,8 @@ TEST_F(Windows, ScrollDownMovesRowsAndCursor) {
     for (int16_t r = 1; r <= 4; ++r) PrintAt(1, r, std::string(1, char('0' + r)).c_str());
     GotoXY(2, 3);
     ScrollWindowDown(2);
-    EXPECT_EQ(RowText(5, 10, 1) + RowText(6, 10, 1) + RowText(7, 10, 1) + RowText(8, 10, 1), "  12");
+    EXPECT_EQ(RowText(5, 10, 1) + RowText(6, 10, 1) + RowText(7, 10, 1) + RowText(8, 10, 1),
+              "  12");
     EXPECT_EQ(window_table[1].cursor_row, 4);  // kept on the last row
     EXPECT_EQ(pc_view().cursor_row, 7);
 }
@@ -320,12 +345,12 @@ TEST_F(Windows, BufferScreenShowsDrawingOnceAtEnd) {
     ASSERT_GE(OpenWindow(30, 5, 10, 3, kSingleBox, nullptr, kFrame, kText), 0);
     PrintAt(1, 1, "inner");
     CloseWindow();
-    EXPECT_EQ(ScreenBytes(), before);        // nothing reached the screen yet
-    EXPECT_EQ(pc_view().cursor_col, 0);      // and the hardware cursor stayed
+    EXPECT_EQ(ScreenBytes(), before);    // nothing reached the screen yet
+    EXPECT_EQ(pc_view().cursor_col, 0);  // and the hardware cursor stayed
     BufferScreen(0);
     EXPECT_EQ(RowText(10, 10, 10), "OFF SCREEN");
     EXPECT_EQ(RowText(6, 30, 5), RowTextIn(before, 6, 30, 5));
-    EXPECT_EQ(pc_view().cursor_col, 19);     // the recorded position is applied at the end
+    EXPECT_EQ(pc_view().cursor_col, 19);  // the recorded position is applied at the end
     EXPECT_EQ(pc_view().cursor_row, 9);
     EXPECT_EQ(screen_state.cursor_by_bios, 1);
     std::vector<uint8_t> shown = ScreenBytes();
@@ -342,14 +367,14 @@ TEST_F(Windows, RaiseAndRemoveWindowsBelowTheTop) {
     PrintAt(1, 1, "BBBBBBBBBBBBBBBBBBBB");
     RaiseWindow(1);
     EXPECT_EQ(screen_state.cur_window, 1);
-    EXPECT_EQ(RowText(5, 5, 20), std::string(20, 'A'));   // window 1 over window 2
+    EXPECT_EQ(RowText(5, 5, 20), std::string(20, 'A'));  // window 1 over window 2
     EXPECT_EQ(RowText(5, 26, 9), std::string(9, 'B'));
     RemoveWindow(2);
     EXPECT_EQ(screen_state.window_count, 1);
     EXPECT_EQ(RowText(5, 26, 9), RowTextIn(level0, 5, 26, 9));
     EXPECT_EQ(RowText(5, 5, 20), std::string(20, 'A'));
-    RemoveWindow(0);   // never closed
-    RemoveWindow(7);   // not open
+    RemoveWindow(0);  // never closed
+    RemoveWindow(7);  // not open
     EXPECT_EQ(screen_state.window_count, 1);
     CloseWindow();
     EXPECT_EQ(ScreenBytes(), level0);

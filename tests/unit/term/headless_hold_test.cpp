@@ -23,7 +23,8 @@ std::string Written(std::FILE* f) {
 TEST(TermHeadlessHold, HeldKeysReachOnlyAWait) {
     std::vector<term_script_step> steps;
     std::string error;
-    ASSERT_TRUE(term_script_parse("F1 SNAP HOLD F2 hold HOLD ESC", "keys", &steps, &error)) << error;
+    ASSERT_TRUE(term_script_parse("F1 SNAP HOLD F2 hold HOLD ESC", "keys", &steps, &error))
+        << error;
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
     term_headless_display d(steps, out, false);

@@ -21,9 +21,10 @@ TEST(TermKeyScript, TokensQuotesEscapesAndComments) {
     std::string error;
     ASSERT_TRUE(term_script_parse(script, "keys", &steps, &error)) << error;
     const uint16_t snap = 0xFFFF;
-    std::vector<uint16_t> want = {0x1E61, 0x3062, 0x1C0D, snap, 0x1E61, 0x2822, 0x3062, 0x2B5C, 0x2E63,
-                                  0x0423, 0x2064, 0x4400, 0x011B, snap, 0x8100, 0x2D00, 0x2E03, 0x2308,
-                                  0x0F00, 0x7600, 0x3920, 0x0E08, 0x0082, 0x0081, 0x00C4};
+    std::vector<uint16_t> want = {0x1E61, 0x3062, 0x1C0D, snap,   0x1E61, 0x2822, 0x3062,
+                                  0x2B5C, 0x2E63, 0x0423, 0x2064, 0x4400, 0x011B, snap,
+                                  0x8100, 0x2D00, 0x2E03, 0x2308, 0x0F00, 0x7600, 0x3920,
+                                  0x0E08, 0x0082, 0x0081, 0x00C4};
     EXPECT_EQ(keys_of(steps), want);
     EXPECT_EQ(steps[3].kind, term_script_step::snap);
     EXPECT_EQ(steps[13].kind, term_script_step::snap_attr);
@@ -40,7 +41,8 @@ TEST(TermKeyScript, ErrorsNameFileLineAndToken) {
         {"\"open\nENTER", "keys:1: text without its closing quote"},
         {"\"a\\nb\"", "keys:1: unknown escape in text (only \\\" and \\\\ are known)"},
         {"F0", "keys:1: unknown key name \"F0\""},
-        {"\"M\xc3\xbcller \xe2\x82\xac\"", "keys:1: character in text that the PC keyboard cannot type"},
+        {"\"M\xc3\xbcller \xe2\x82\xac\"",
+         "keys:1: character in text that the PC keyboard cannot type"},
         {"\"\xe2\x86\x90\"", "keys:1: character in text that the PC keyboard cannot type"},
         {"\"\xff\"", "keys:1: text is not UTF-8"},
     };
@@ -73,10 +75,14 @@ TEST(TermPcConfig, ItemsOfQzPc) {
         uint8_t mode;
         bool shadow;
     } cases[] = {
-        {nullptr, true, pc_adapter::vga, 3, false},     {"", true, pc_adapter::vga, 3, false},
-        {"cga", true, pc_adapter::cga, 3, false},       {"mono", true, pc_adapter::mono, 7, false},
-        {"cga,mode=1", true, pc_adapter::cga, 1, false}, {"shadow mode=54", true, pc_adapter::vga, 0x54, true},
-        {"ega", false, pc_adapter::vga, 3, false},      {"mode=xy", false, pc_adapter::vga, 3, false},
+        {nullptr, true, pc_adapter::vga, 3, false},
+        {"", true, pc_adapter::vga, 3, false},
+        {"cga", true, pc_adapter::cga, 3, false},
+        {"mono", true, pc_adapter::mono, 7, false},
+        {"cga,mode=1", true, pc_adapter::cga, 1, false},
+        {"shadow mode=54", true, pc_adapter::vga, 0x54, true},
+        {"ega", false, pc_adapter::vga, 3, false},
+        {"mode=xy", false, pc_adapter::vga, 3, false},
         {"mode=", false, pc_adapter::vga, 3, false},
     };
     for (const auto& c : cases) {

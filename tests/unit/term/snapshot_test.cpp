@@ -1,5 +1,5 @@
-#include "term/cp437.h"
 #include "term/snapshot.h"
+#include "term/cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -11,13 +11,13 @@
 #include "archive_data.h"
 #include "front/batch_flags.h"
 #include "odt_writer.h"
+#include "screen/copy_file.h"
 #include "screen/service_state.h"
 #include "unit/hitlist/hit_list_fixture.h"
 #include "viewer/container_reader.h"
 #include "viewer/hit_text_search.h"
-#include "viewer/search_container.h"
 #include "viewer/local_cache.h"
-#include "screen/copy_file.h"
+#include "viewer/search_container.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -31,13 +31,13 @@ TEST(TextSearchMatch, LinesMatchWithoutRegardToCase) {
         bool found;
     } cases[] = {
         {"total", "  TOTAL DUE      12.00\r\n", true},
-        {"total   ", "  Total due\r\n", true},            // trailing blanks are dropped
-        {"  total", "TOTAL\r\n", false},                  // leading blanks take part
+        {"total   ", "  Total due\r\n", true},  // trailing blanks are dropped
+        {"  total", "TOTAL\r\n", false},        // leading blanks take part
         {"  total", "  tOtAl\r\n", true},
-        {"   ", "any line\r\n", true},                    // blanks only: found everywhere
+        {"   ", "any line\r\n", true},  // blanks only: found everywhere
         {"   ", "", true},
-        {"due\r", "TOTAL DUE\r\n", true},                 // the line's own end bytes are there
-        {"\xE9t\xE9", "\xC9T\xC9\r\n", false},            // only a to z change case
+        {"due\r", "TOTAL DUE\r\n", true},       // the line's own end bytes are there
+        {"\xE9t\xE9", "\xC9T\xC9\r\n", false},  // only a to z change case
         {"\xE9T\xE9", "\xE9t\xE9\r\n", true},
         {"line one", "LINE\r\n", false},
     };
@@ -56,8 +56,10 @@ protected:
         QzResetGlobals();
         fx_odt_document doc;
         for (int p = 1; p <= 5; ++p)
-            doc.pages.push_back({"SHEET " + std::to_string(p), "line two", p == 4 ? "NEEDLE" : "line"});
-        path_ = std::filesystem::temp_directory_path() / ("qz_search_pages_" + std::to_string(getpid()));
+            doc.pages.push_back(
+                {"SHEET " + std::to_string(p), "line two", p == 4 ? "NEEDLE" : "line"});
+        path_ = std::filesystem::temp_directory_path() /
+                ("qz_search_pages_" + std::to_string(getpid()));
         std::FILE* f = std::fopen(path_.c_str(), "wb");
         ASSERT_NE(f, nullptr);
         std::string bytes = fx_encode_odt({doc}, false, true);
@@ -193,7 +195,8 @@ TEST_F(SearchDocumentTest, OddHeadersFindWhatASearchFromTheStartFinds) {
                 docs[size_t(d)].header_follower = o.follower;
             }
             for (int p = 1; p <= 2; ++p)
-                docs[size_t(d)].pages.push_back({"DOC" + std::to_string(d) + " PAGE" + std::to_string(p), "text"});
+                docs[size_t(d)].pages.push_back(
+                    {"DOC" + std::to_string(d) + " PAGE" + std::to_string(p), "text"});
         }
         std::string bytes = fx_encode_odt(docs, o.compressed, true);
         std::FILE* f = std::fopen((*dir_ + "/d/ODD/ODD.ODT").c_str(), "wb");
@@ -218,7 +221,8 @@ TEST_F(SearchDocumentTest, OddHeadersFindWhatASearchFromTheStartFinds) {
             }
         StartTextSearchPass();
         for (int offset = 1; offset <= 9; ++offset)
-            for (int d = 0; d < 4; ++d) pass.push_back(search(offset, "DOC" + std::to_string(d) + " "));
+            for (int d = 0; d < 4; ++d)
+                pass.push_back(search(offset, "DOC" + std::to_string(d) + " "));
         EXPECT_EQ(pass, fresh) << o.what;
         int found = 0;
         for (int16_t r : fresh) found += r == 1;
@@ -257,9 +261,11 @@ std::string RandomContainer(std::mt19937& rng, bool compressed, int& pages) {
     auto line = [&](bool long_page) {
         std::string l;
         const int kind = pick(20);
-        if (kind == 0) l = std::string(150 + size_t(pick(30)), 'L') + words[pick(8)];
+        if (kind == 0)
+            l = std::string(150 + size_t(pick(30)), 'L') + words[pick(8)];
         else
-            for (int w = pick(6); w >= 0; --w) l += std::string(size_t(pick(3) ? 1 : pick(40)), ' ') + words[pick(8)];
+            for (int w = pick(6); w >= 0; --w)
+                l += std::string(size_t(pick(3) ? 1 : pick(40)), ' ') + words[pick(8)];
         if (kind == 1) l.insert(size_t(pick(int(l.size()) + 1)), 1, '\0');
         if (kind == 2 && !long_page) l += "\f TRAILER needle";
         if (!compressed) return l + "\r\n";
@@ -286,7 +292,7 @@ std::string RandomContainer(std::mt19937& rng, bool compressed, int& pages) {
         if (pick(2)) {
             bytes += "QZI01|1|7|Q|19920101\r\n";
             const int follower = pick(6);
-            bytes += follower == 0 ? std::string("LOADED \f HERE\r\n")
+            bytes += follower == 0   ? std::string("LOADED \f HERE\r\n")
                      : follower == 1 ? std::string(170, 'F') + "\r\n"
                                      : std::string("LOADED 1992 needle\r\n");
         }
@@ -323,7 +329,8 @@ TEST_F(SearchDocumentTest, BlockSearchInAPassFindsWhatReadingFromTheStartFinds) 
         std::vector<std::pair<int, int>> docs;
         for (int offset = 1; offset <= pages + 2; ++offset)
             if (rng() % 3 != 0) docs.push_back({offset, int(rng() % 6)});
-        const char* texts[] = {"needle", "needle two", "  needle", "total", "trailer needle", "fff", "   "};
+        const char* texts[] = {"needle",         "needle two", "  needle", "total",
+                               "trailer needle", "fff",        "   "};
         const char* text = texts[rng() % 7];
         auto search = [&](const std::pair<int, int>& d) {
             fgl_char_assign(qz_doc.doc_label, 11, "ARCH0001VOL");
@@ -376,7 +383,8 @@ TEST_F(SearchDocumentTest, AMultiUserPassCopiesEachRunOfAContainerOnce) {
     cache_copies = 0;
     std::vector<const fx_container*> two;
     for (const fx_container& c : fx_archive_data().containers)
-        if (c.host_dir == "d" && c.docs.size() >= 2 && fx_app_compressed(c.app) == false && two.size() < 2)
+        if (c.host_dir == "d" && c.docs.size() >= 2 && fx_app_compressed(c.app) == false &&
+            two.size() < 2)
             two.push_back(&c);
     ASSERT_EQ(two.size(), 2u);
     auto search_all = [&](const fx_container& c, bool replace_between) {
@@ -407,7 +415,8 @@ TEST_F(SearchDocumentTest, AnAbsentDiskAsksWhetherToStopSkipOrGoOn) {
     struct Case {
         uint16_t answer;
         int16_t result;
-    } cases[] = {{'S', 26}, {'s', 26}, {'D', 27}, {'d', 27}, {'C', 0}, {'c', 0}, {kEnter, 0}, {kEsc, 0}};
+    } cases[] = {{'S', 26}, {'s', 26}, {'D', 27},   {'d', 27},
+                 {'C', 0},  {'c', 0},  {kEnter, 0}, {kEsc, 0}};
     for (const Case& c : cases) {
         SetDocument(*absent, 1, absent->docs[0]);
         pc_key_push(kEsc);  // gives up at the disk prompt
@@ -428,7 +437,8 @@ TEST_F(SearchDocumentTest, AFailedOpenGoesOnAndTheBatchFlagFileStaysOpen) {
     pc_key_push(kSpace);  // the file-not-found message
     EXPECT_EQ(Search("invoice"), 0);
     EXPECT_FALSE(pc_key_waiting());
-    SetDocument(fx_archive_data().containers.front(), 1, fx_archive_data().containers.front().docs[0]);
+    SetDocument(fx_archive_data().containers.front(), 1,
+                fx_archive_data().containers.front().docs[0]);
     EXPECT_EQ(Search("invoice"), 1);
     EXPECT_TRUE(BatchFlagSet('B', 4));
     EXPECT_EQ(BatchFlagGet(4), 'B');

@@ -16,17 +16,17 @@
 
 namespace {
 
-constexpr uint16_t kF6 = 0x4000, kEnter = 0x1C0D, kEsc = 0x011B, kSpace = 0x3920,
-                   kDown = 0x5000, kB = 0x3042;
+constexpr uint16_t kF6 = 0x4000, kEnter = 0x1C0D, kEsc = 0x011B, kSpace = 0x3920, kDown = 0x5000,
+                   kB = 0x3042;
 
 // The viewer's side of the search, as the front end sees it: one answer per document.
 struct FakeViewer {
     std::map<std::string, int16_t> answers;  // "field01/offset" -> search_result
     std::vector<std::string> searched;
-    std::vector<int32_t> hit_rows_seen;      // rows marked "HIT" when each search began
+    std::vector<int32_t> hit_rows_seen;  // rows marked "HIT" when each search began
     int passes = 0;
-    int16_t all = 0;                         // the answer for documents not in the table
-    QzQueryGlobals list_at_search{};         // the query list's state at the first search
+    int16_t all = 0;                  // the answer for documents not in the table
+    QzQueryGlobals list_at_search{};  // the query list's state at the first search
 };
 FakeViewer fake;
 
@@ -42,7 +42,8 @@ int32_t CountRows(const char* where) {
 
 int SearchDocumentText(int) {
     EXPECT_EQ(qz_exchange.search_result, 0);
-    std::string doc = std::to_string(qm.hit.number[0].units) + "/" + std::to_string(qz_doc.doc_offset);
+    std::string doc =
+        std::to_string(qm.hit.number[0].units) + "/" + std::to_string(qz_doc.doc_offset);
     if (fake.searched.empty()) fake.list_at_search = qz_query;
     fake.searched.push_back(doc);
     if (fake.all == 0) fake.hit_rows_seen.push_back(CountRows("application = \"HIT\""));
@@ -139,8 +140,9 @@ TEST_F(TextSearchPassTest, FoundRowsCarryHitUntilTheListEndsAndBatchMarksStay) {
     EXPECT_EQ(text_search.found_count, 3);
     EXPECT_EQ(CountRows("application = \"HIT\""), 0);
     // The marked rows are the batch run's selection again, the found ones among them too.
-    ASSERT_EQ(sql_declare_cursor("marked", " select field01 , od_doc_offset from hittable where"
-                                           " application = \"BATCH\" order by field01 , od_doc_offset",
+    ASSERT_EQ(sql_declare_cursor("marked",
+                                 " select field01 , od_doc_offset from hittable where"
+                                 " application = \"BATCH\" order by field01 , od_doc_offset",
                                  false),
               0);
     ASSERT_EQ(sql_open_cursor("marked"), 0);
@@ -159,8 +161,8 @@ TEST_F(TextSearchPassTest, TheQueryListComesBackAsItWas) {
     fake.all = 1;
     fgl_char_assign(qz_query.where_clause, 200, "(qzi01.field01 >= 1001)");
     ASSERT_EQ(fgl_call<int32_t>(SelectHits), 1);
-    const std::vector<uint16_t> keys = {kB,    0x4F00, 0x4800, kF6, 'T', 'O', 'T', 'A', 'L',
-                                        kEnter, kDown, kDown,  0x4F00, kEsc, kEsc};
+    const std::vector<uint16_t> keys = {kB,  0x4F00, 0x4800, kF6,   'T',    'O',  'T', 'A',
+                                        'L', kEnter, kDown,  kDown, 0x4F00, kEsc, kEsc};
     for (uint16_t k : keys) pc_key_push(k);  // B, End, Up, F6 ... End, Esc in the found list
     fgl_call_void(HitList);
     EXPECT_FALSE(pc_key_waiting());

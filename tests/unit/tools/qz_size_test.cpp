@@ -11,11 +11,25 @@ TEST(ToolsValReal, WholeTextMustBeANumber) {
         int code;
         double value;
     } cases[] = {
-        {"500", 0, 500},  {"8.0", 0, 8},    {"  12", 0, 12},  {"-1.5", 0, -1.5}, {"1e3", 0, 1000},
-        {".5", 0, 0.5},   {"12x", 3, 0},    {"", 1, 0},       {"12 ", 3, 0},     {"1.2.3", 4, 0},
-        {"+", 2, 0},      {"1e", 3, 0},     {"x", 1, 0},      {"1,5", 2, 0},
+        {"500", 0, 500},
+        {"8.0", 0, 8},
+        {"  12", 0, 12},
+        {"-1.5", 0, -1.5},
+        {"1e3", 0, 1000},
+        {".5", 0, 0.5},
+        {"12x", 3, 0},
+        {"", 1, 0},
+        {"12 ", 3, 0},
+        {"1.2.3", 4, 0},
+        {"+", 2, 0},
+        {"1e", 3, 0},
+        {"x", 1, 0},
+        {"1,5", 2, 0},
         // beyond the range of a real: not a number
-        {"1e309", 1, 0},  {" -2e400", 2, 0}, {"inf", 1, 0},   {"nan", 1, 0},
+        {"1e309", 1, 0},
+        {" -2e400", 2, 0},
+        {"inf", 1, 0},
+        {"nan", 1, 0},
     };
     for (const auto& c : cases) {
         int code = -1;
@@ -32,9 +46,10 @@ TEST(ToolsQzSize, TheWholeNumberOfATemplateLineIsRead) {
         int code;
         double size;
     } cases[] = {
-        {"ABC 500", true, 0, 500},           {"ABC 1234567.25", true, 0, 1234567.25},
-        {"ABC    42  ", true, 0, 42},        {"ABCD 77", true, 0, 77},  // the ID field may be longer
-        {"ABC 12x", true, 3, 0},             {"ABC", false, 0, 0},     {"AB 5", true, 0, 5},
+        {"ABC 500", true, 0, 500},    {"ABC 1234567.25", true, 0, 1234567.25},
+        {"ABC    42  ", true, 0, 42}, {"ABCD 77", true, 0, 77},  // the ID field may be longer
+        {"ABC 12x", true, 3, 0},      {"ABC", false, 0, 0},
+        {"AB 5", true, 0, 5},
     };
     for (const auto& c : cases) {
         double size = -1;
@@ -58,8 +73,8 @@ TEST(ToolsQzSize, AFigureStaysOnItsLine) {
         {500, 0, "   500"},
         {0.048828125, 3, " 0.049"},
         {1234567.25, 0, "1234567"},
-        {12345678901234.5, 3, "12345678901234.500"},    // 18 characters: written as it is
-        {123456789012345678.0, 3, "1.235E+17"},          // 22 would run past column 80
+        {12345678901234.5, 3, "12345678901234.500"},  // 18 characters: written as it is
+        {123456789012345678.0, 3, "1.235E+17"},       // 22 would run past column 80
         {-4.8828125e298, 3, "-4.883E+298"},
         {1e300 * 1e300, 3, "   inf"},
     };

@@ -3,17 +3,17 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <random>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "program/qzglobal.h"
 #include "screen/message_box.h"
-#include "screen_fixture.h"
 #include "screen/service_state.h"
+#include "screen_fixture.h"
 #include "viewer/container_reader.h"
 #include "viewer/open_sequence.h"
 #include "viewer/viewer_state.h"
@@ -31,7 +31,8 @@ protected:
         ScreenTest::SetUp();
         ResetViewerState();
         QzResetGlobals();
-        file_ = (fs::temp_directory_path() / ("qz_odt_" + std::to_string(getpid()) + ".ODT")).string();
+        file_ =
+            (fs::temp_directory_path() / ("qz_odt_" + std::to_string(getpid()) + ".ODT")).string();
     }
     void TearDown() override {
         ResetViewerState();
@@ -46,7 +47,8 @@ protected:
     }
     Page CurrentPage() const {
         Page p;
-        for (int i = 0; i < viewer_doc.page_lines.line_count; ++i) p.push_back(viewer_doc.page_lines.line[i]);
+        for (int i = 0; i < viewer_doc.page_lines.line_count; ++i)
+            p.push_back(viewer_doc.page_lines.line[i]);
         return p;
     }
     // Every page up to the end of the file.
@@ -74,22 +76,47 @@ std::string X(size_t n, char c = 'x') { return std::string(n, c); }
 TEST_F(ContainerTest, LinesAndPagesOfBothForms) {
     const std::vector<PageCase> cases = {
         {"form feed with text after it ends the page with that whole line",
-         "a\r\n\fHEAD\r\nb\n", false, {{"a\r\n", "\fHEAD\r\n"}, {"b\n", ""}}},
-        {"last page without form feed ends at the end of the file", "a\f\nb", false, {{"a\f\n"}, {"b"}}},
-        {"a line of 160 with its line feed is one stored line", X(159) + "\n", false, {{X(159) + "\n", ""}}},
-        {"a line of 161 goes on in the next stored line", X(160) + "\n", false, {{X(160), "\n", ""}}},
-        {"a plain NUL ends the stored line's text", S("ab\0cd\nef\n", 9), false, {{"ab", "ef\n", ""}}},
+         "a\r\n\fHEAD\r\nb\n",
+         false,
+         {{"a\r\n", "\fHEAD\r\n"}, {"b\n", ""}}},
+        {"last page without form feed ends at the end of the file",
+         "a\f\nb",
+         false,
+         {{"a\f\n"}, {"b"}}},
+        {"a line of 160 with its line feed is one stored line",
+         X(159) + "\n",
+         false,
+         {{X(159) + "\n", ""}}},
+        {"a line of 161 goes on in the next stored line",
+         X(160) + "\n",
+         false,
+         {{X(160), "\n", ""}}},
+        {"a plain NUL ends the stored line's text",
+         S("ab\0cd\nef\n", 9),
+         false,
+         {{"ab", "ef\n", ""}}},
         {"an empty file is one empty page", "", false, {{""}}},
-        {"blank runs: 5, 0 = 26, 255 = 32", S("\0\5A\0\0B\0\xff" "C\n", 10), true,
+        {"blank runs: 5, 0 = 26, 255 = 32",
+         S("\0\5A\0\0B\0\xff"
+           "C\n",
+           10),
+         true,
          {{"     A" + X(26, ' ') + "B" + X(32, ' ') + "C\n", ""}}},
-        {"counts 10 and 12 are no line or page end", S("\0\nA\0\fB\nC\f\n", 10), true,
+        {"counts 10 and 12 are no line or page end",
+         S("\0\nA\0\fB\nC\f\n", 10),
+         true,
          {{X(10, ' ') + "A" + X(12, ' ') + "B\n", "C\f\n"}, {""}}},
-        {"a run past column 160 is cut and not carried on", X(150) + S("\0\x14Z\n", 4), true,
+        {"a run past column 160 is cut and not carried on",
+         X(150) + S("\0\x14Z\n", 4),
+         true,
          {{X(150) + X(10, ' '), "Z\n", ""}}},
         {"a 0 as the last byte adds no blanks", S("A\n\0", 3), true, {{"A\n", ""}}},
         {"compressed: a line of 161 goes on", X(160) + "\n", true, {{X(160), "\n", ""}}},
         {"compressed: last page without form feed", "a\f\nb", true, {{"a\f\n"}, {"b"}}},
-        {"carriage returns are ordinary bytes; byte 26 is no end", "a\x1a\rb\r\n\f", false, {{"a\x1a\rb\r\n", "\f"}}},
+        {"carriage returns are ordinary bytes; byte 26 is no end",
+         "a\x1a\rb\r\n\f",
+         false,
+         {{"a\x1a\rb\r\n", "\f"}}},
     };
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,10 +160,13 @@ TEST_F(ContainerTest, NinetyNineLinesAreAcceptedAndAHundredRefused) {
 }
 
 TEST_F(ContainerTest, HeaderLineTest) {
-    const struct { const char* line; bool header; } cases[] = {
-        {"A|B|C|D|E\n", true}, {"|||||", true}, {"QZI01|1|1002|Q|19920301", true},
-        {"A|B|C|DD|E", false}, {"A|B|C|", false}, {"A|B|C||", false}, {"A|B|C|D", false},
-        {"no bars at all", false}, {"", false},
+    const struct {
+        const char* line;
+        bool header;
+    } cases[] = {
+        {"A|B|C|D|E\n", true}, {"|||||", true},           {"QZI01|1|1002|Q|19920301", true},
+        {"A|B|C|DD|E", false}, {"A|B|C|", false},         {"A|B|C||", false},
+        {"A|B|C|D", false},    {"no bars at all", false}, {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsDocumentHeader(c.line), c.header) << c.line;
 }
@@ -145,8 +175,14 @@ TEST_F(ContainerTest, HeaderLineTest) {
 const char* const kFourPages = "P1\f\nP2\f\nA|B|C|D|E\nFOLLOWER\nP3\f\nP4\f\n";
 
 TEST_F(ContainerTest, DocumentStartByOffset) {
-    const struct { int16_t offset; const char* first_page; const char* work_line; } cases[] = {
-        {-3, "P1\f\n", "P1\f\n"}, {0, "P1\f\n", "P1\f\n"}, {1, "P1\f\n", "P1\f\n"},
+    const struct {
+        int16_t offset;
+        const char* first_page;
+        const char* work_line;
+    } cases[] = {
+        {-3, "P1\f\n", "P1\f\n"},
+        {0, "P1\f\n", "P1\f\n"},
+        {1, "P1\f\n", "P1\f\n"},
         {2, "P2\f\n", "P2\f\n"},
         // The header and its follower are skipped; work_line holds the follower.
         {3, "P3\f\n", "FOLLOWER\n"},
@@ -278,19 +314,27 @@ std::string RandomContainer(std::mt19937& rng, bool compressed) {
     const int lines = int(rng() % 400);
     for (int l = 0; l < lines; ++l) {
         const unsigned shape = rng() % 10;
-        const int len = shape == 0 ? int(rng() % 400) : shape == 1 ? 155 + int(rng() % 10) : int(rng() % 90);
+        const int len = shape == 0   ? int(rng() % 400)
+                        : shape == 1 ? 155 + int(rng() % 10)
+                                     : int(rng() % 90);
         for (int j = 0; j < len; ++j) {
             const unsigned r = rng() % 64;
-            if (r == 0) bytes += '\f';
-            else if (r == 1) bytes += '\r';
-            else if (r == 2) bytes += char(26);
+            if (r == 0)
+                bytes += '\f';
+            else if (r == 1)
+                bytes += '\r';
+            else if (r == 2)
+                bytes += char(26);
             else if (r == 3 && compressed) {
                 bytes += '\0';
                 const char counts[] = {0, 1, 5, 10, 12, 26, char(200), char(255)};
                 bytes += counts[rng() % sizeof counts];
-            } else if (r == 3) bytes += '\0';
-            else if (r == 4) bytes += char(0xC4);
-            else bytes += char('A' + r % 26);
+            } else if (r == 3)
+                bytes += '\0';
+            else if (r == 4)
+                bytes += char(0xC4);
+            else
+                bytes += char('A' + r % 26);
         }
         if (rng() % 50 == 0) bytes += '\f';
         if (rng() % 200 == 0) bytes += std::string(120, '\n');  // a page past the limit
@@ -304,7 +348,10 @@ std::string RandomContainer(std::mt19937& rng, bool compressed) {
 TEST_F(ContainerTest, WholeLinesReadAsOneLineOrByteAtATime) {
     std::mt19937 rng(1700);
     // Stream buffers of every kind, so that lines and blank-run codes cross the buffer's end.
-    const struct { int mode; size_t size; } buffers[] = {{_IONBF, 0}, {_IOFBF, 7}, {_IOFBF, 64}, {_IOFBF, 4096}};
+    const struct {
+        int mode;
+        size_t size;
+    } buffers[] = {{_IONBF, 0}, {_IOFBF, 7}, {_IOFBF, 64}, {_IOFBF, 4096}};
     for (int trial = 0; trial < 160; ++trial) {
         const bool compressed = trial % 2 == 1;
         const auto& buffer = buffers[size_t(trial / 2) % std::size(buffers)];
@@ -312,7 +359,8 @@ TEST_F(ContainerTest, WholeLinesReadAsOneLineOrByteAtATime) {
         const std::string bytes = RandomContainer(rng, compressed);
         Open(bytes, compressed);
         std::vector<char> room(buffer.size + 1);
-        std::setvbuf(viewer_doc.doc_fp, buffer.mode == _IONBF ? nullptr : room.data(), buffer.mode, buffer.size);
+        std::setvbuf(viewer_doc.doc_fp, buffer.mode == _IONBF ? nullptr : room.data(), buffer.mode,
+                     buffer.size);
         FILE* ref = std::fopen(file_.c_str(), "rb");
         ASSERT_NE(ref, nullptr);
         service_state.abort_flag = 0;
@@ -345,7 +393,11 @@ TEST_F(ContainerTest, WholeLinesReadAsOneLineOrByteAtATime) {
 TEST_F(ContainerTest, AReadErrorIsReportedWithItsCause) {
     const std::string folder = file_ + ".d";
     fs::create_directories(folder);
-    const struct { const char* what; bool compressed; void (*read)(); } cases[] = {
+    const struct {
+        const char* what;
+        bool compressed;
+        void (*read)();
+    } cases[] = {
         {"plain page", false, [] { ReadPage(); }},
         {"compressed page", true, [] { ReadPage(); }},
         {"document start", false, SeekDocumentStart},
@@ -362,7 +414,8 @@ TEST_F(ContainerTest, AReadErrorIsReportedWithItsCause) {
         display.keys.push_back(Ascii(' '));
         const size_t shots = display.screens.size();
         c.read();
-        EXPECT_STREQ(service_state.msg_line1, "File D:\\REPORT\\JAN92.ODT could not be read (21) --> Proc(ReadPage)");
+        EXPECT_STREQ(service_state.msg_line1,
+                     "File D:\\REPORT\\JAN92.ODT could not be read (21) --> Proc(ReadPage)");
         EXPECT_EQ(service_state.abort_flag, 1);
         EXPECT_EQ(viewer_doc.doc_fp, nullptr);
         ASSERT_EQ(display.screens.size(), shots + 1);

@@ -35,7 +35,11 @@ protected:
 };
 
 TEST_F(DiskLocationTest, FindsTheDrive) {
-    const struct { const char* label; const char* jukebox; const char* drive; } cases[] = {
+    const struct {
+        const char* label;
+        const char* jukebox;
+        const char* drive;
+    } cases[] = {
         {"ARCH0001VOL", "0", "D:"},  // reported by DOS as ARCH0001.VOL
         {"ARCH2", "0", "E:"},        // a short label; H: has it too, the lower letter wins
         {"DISK10", "0", "K:"},       // past the not-ready G: and the empty F:
@@ -55,7 +59,12 @@ TEST_F(DiskLocationTest, FindsTheDrive) {
 }
 
 TEST_F(DiskLocationTest, OpensTheContainerOnTheDiskFound) {
-    const struct { const char* label; const char* path; const char* jukebox; const char* full; } cases[] = {
+    const struct {
+        const char* label;
+        const char* path;
+        const char* jukebox;
+        const char* full;
+    } cases[] = {
         {"ARCH2", "\\REPORT\\MAY92.ODT", "0", "E:\\REPORT\\MAY92.ODT"},
         {"ARCH0003VOL", "\\REPORT\\JUL92.ODT", "j", "j:\\ARCH0003.VOL\\REPORT\\JUL92.ODT"},
         {"JB4", "\\ORDERS\\C0101.ODT", "J", "J:\\JB4\\ORDERS\\C0101.ODT"},
@@ -80,9 +89,11 @@ TEST_F(DiskLocationTest, PromptUntilTheDiskIsInserted) {
     CheckOpticalDisk();
     ASSERT_EQ(display.screens.size(), 1u);
     std::string shown = ScreenText(0);
-    EXPECT_NE(shown.find("The optical disk [ARCH0009VOL] is not in a drive."), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Please insert the correct disk and press <Enter> or press <Esc> to Exit."),
-              std::string::npos);
+    EXPECT_NE(shown.find("The optical disk [ARCH0009VOL] is not in a drive."), std::string::npos)
+        << shown;
+    EXPECT_NE(
+        shown.find("Please insert the correct disk and press <Enter> or press <Esc> to Exit."),
+        std::string::npos);
     EXPECT_STREQ(viewer_doc.doc_drive, "F:");
     EXPECT_EQ(service_state.abort_flag, 0);
     OpenODFile();
@@ -107,7 +118,8 @@ TEST_F(DiskLocationTest, EscAtThePromptGivesUp) {
     CheckOpticalDisk();
     EXPECT_EQ(service_state.abort_flag, 1);
     EXPECT_STREQ(viewer_doc.doc_drive, "J:");
-    EXPECT_NE(ScreenText(2).find("The optical disk [ARCH0099VOL] is not in a drive."), std::string::npos);
+    EXPECT_NE(ScreenText(2).find("The optical disk [ARCH0099VOL] is not in a drive."),
+              std::string::npos);
 }
 
 TEST_F(DiskLocationTest, JukeboxMountMessage) {
@@ -133,8 +145,9 @@ TEST_F(DiskLocationTest, JukeboxMountMessage) {
     display.keys.push_back(Ascii(' '));
     OpenODFile();
     EXPECT_EQ(service_state.abort_flag, 1);
-    EXPECT_STREQ(service_state.msg_line1,
-                 "File J:\\ARCH0003.VOL\\REPORT\\NONE.ODT could not be opened (2) --> Func(OpenODFile)");
+    EXPECT_STREQ(
+        service_state.msg_line1,
+        "File J:\\ARCH0003.VOL\\REPORT\\NONE.ODT could not be opened (2) --> Func(OpenODFile)");
     EXPECT_EQ(screen_state.window_count, 0);
     EXPECT_EQ(RowText(12), std::string(80, ' '));
 }

@@ -6,16 +6,16 @@
 #include <string>
 
 #include "dos/dos.h"
-#include "screen/copy_file.h"
 #include "program/qzglobal.h"
+#include "screen/copy_file.h"
 #include "screen/service_state.h"
 #include "sql/sql.h"
+#include "unit/child_processes.h"
 #include "viewer/container_reader.h"
 #include "viewer/disk_location.h"
 #include "viewer/local_cache.h"
 #include "viewer/viewer_state.h"
 #include "viewer_fixture.h"
-#include "unit/child_processes.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +47,8 @@ protected:
     static void TearDownTestSuite() { RemoveSuiteFolder(); }
     void SetUp() override {
         ViewerTest::SetUp();
-        for (const char* f : {"CACHE.FIL", "CACHE.DIR", "CACHE.NEW", "CACHE.DNW"}) fs::remove(Path(std::string("c/QZ/") + f));
+        for (const char* f : {"CACHE.FIL", "CACHE.DIR", "CACHE.NEW", "CACHE.DNW"})
+            fs::remove(Path(std::string("c/QZ/") + f));
         setenv("QZ_CACHE", "C:\\QZ", 1);
         copies = 0;
         row_during_copy.clear();
@@ -77,7 +78,8 @@ protected:
 TEST_F(LocalCacheTest, FirstViewCopiesAndTheSecondUsesTheCopy) {
     ASSERT_TRUE(View("ARCH0003VOL", "\\REPORT\\JUL92.ODT", "J"));
     EXPECT_EQ(copies, 1);
-    EXPECT_EQ(row_during_copy.substr(11, 55), "Please wait, mounting disk <ARCH0003VOL> in jukebox <J>");
+    EXPECT_EQ(row_during_copy.substr(11, 55),
+              "Please wait, mounting disk <ARCH0003VOL> in jukebox <J>");
     EXPECT_STREQ(qz_doc.doc_path, "C:\\QZ\\CACHE.FIL");
     EXPECT_EQ(CacheDir(), "J:\\ARCH0003.VOL\\REPORT\\JUL92.ODT\r\nARCH0003VOL\r\n");
     EXPECT_EQ(CacheFil(), ReadFile("j/ARCH0003.VOL/REPORT/JUL92.ODT"));
@@ -97,7 +99,11 @@ TEST_F(LocalCacheTest, FirstViewCopiesAndTheSecondUsesTheCopy) {
 }
 
 TEST_F(LocalCacheTest, EntriesThatDoNotHoldTheDocumentAreCopiedAgain) {
-    const struct { const char* what; std::string dir; bool keep_fil; } cases[] = {
+    const struct {
+        const char* what;
+        std::string dir;
+        bool keep_fil;
+    } cases[] = {
         {"an empty CACHE.DIR", "", true},
         {"the path of another document", "D:\\REPORT\\FEB92.ODT\r\nARCH0001VOL\r\n", true},
         {"an entry written without its disk", "D:\\REPORT\\JAN92.ODT\r\n", true},
@@ -107,8 +113,10 @@ TEST_F(LocalCacheTest, EntriesThatDoNotHoldTheDocumentAreCopiedAgain) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile("c/QZ/CACHE.DIR", c.dir);
-        if (c.keep_fil) WriteFile("c/QZ/CACHE.FIL", "stale");
-        else fs::remove(Path("c/QZ/CACHE.FIL"));
+        if (c.keep_fil)
+            WriteFile("c/QZ/CACHE.FIL", "stale");
+        else
+            fs::remove(Path("c/QZ/CACHE.FIL"));
         copies = 0;
         ASSERT_TRUE(View("ARCH0001VOL", "\\REPORT\\JAN92.ODT"));
         EXPECT_EQ(copies, 1);
@@ -130,11 +138,18 @@ TEST_F(LocalCacheTest, AnotherDiskInTheSameDriveIsCopiedAgain) {
 
 TEST_F(LocalCacheTest, FreeSpaceOfTheCacheDrive) {
     const auto size = fs::file_size(Path("d/REPORT/JAN92.ODT"));
-    const std::string too_large = "D:\\REPORT\\JAN92.ODT: File too large to copy --> Func(OpenODFile)";
-    const struct { const char* what; std::string free; const char* cache; bool copied; } cases[] = {
+    const std::string too_large =
+        "D:\\REPORT\\JAN92.ODT: File too large to copy --> Func(OpenODFile)";
+    const struct {
+        const char* what;
+        std::string free;
+        const char* cache;
+        bool copied;
+    } cases[] = {
         {"exactly the file's size", std::to_string(size), "C:\\QZ", true},
         {"one byte less", std::to_string(size - 1), "C:\\QZ", false},
-        {"a folder without drive: the current drive's space", std::to_string(size - 1), "\\QZ", false},
+        {"a folder without drive: the current drive's space", std::to_string(size - 1), "\\QZ",
+         false},
         {"a folder without drive on a roomy drive", "100000000", "\\QZ", true},
         {"a lower-case drive letter", "100000000", "c:\\qz", true},
     };
@@ -147,7 +162,8 @@ TEST_F(LocalCacheTest, FreeSpaceOfTheCacheDrive) {
         EXPECT_EQ(View("ARCH0001VOL", "\\REPORT\\JAN92.ODT"), c.copied);
         if (!c.copied) {
             EXPECT_EQ(std::string(service_state.msg_line1), too_large);
-            EXPECT_NE(ScreenText(shots).find("Contact the System Administrator."), std::string::npos);
+            EXPECT_NE(ScreenText(shots).find("Contact the System Administrator."),
+                      std::string::npos);
         }
     }
 }
@@ -157,7 +173,8 @@ TEST_F(LocalCacheTest, CopyThatFailsPartWayLeavesTheOldEntry) {
     const std::string old_dir = CacheDir(), old_fil = CacheFil();
     local_cache.copy_file = HalfCopy;
     EXPECT_FALSE(View("ARCH0001VOL", "\\REPORT\\FEB92.ODT"));
-    EXPECT_STREQ(service_state.msg_line1, "QZ_CACHE file C:\\QZ\\CACHE.FIL failed during copy (5) --> Func(OpenODFile)");
+    EXPECT_STREQ(service_state.msg_line1,
+                 "QZ_CACHE file C:\\QZ\\CACHE.FIL failed during copy (5) --> Func(OpenODFile)");
     EXPECT_EQ(CacheDir(), old_dir);
     EXPECT_EQ(CacheFil(), old_fil);
     EXPECT_FALSE(fs::exists(Path("c/QZ/CACHE.NEW")));
@@ -176,7 +193,12 @@ TEST_F(LocalCacheTest, WhatAProgramEndedDuringItsCopyLeavesIsNeverTakenForADocum
     const std::string jan = ReadFile("d/REPORT/JAN92.ODT"), feb = ReadFile("d/REPORT/FEB92.ODT");
     const std::string jan_entry = "D:\\REPORT\\JAN92.ODT\r\nARCH0001VOL\r\n";
     const std::string feb_entry = "D:\\REPORT\\FEB92.ODT\r\nARCH0001VOL\r\n";
-    const struct { const char* what; std::string aside; bool copy_left; std::string fil; } states[] = {
+    const struct {
+        const char* what;
+        std::string aside;
+        bool copy_left;
+        std::string fil;
+    } states[] = {
         {"the old entry moved aside", jan_entry, true, jan},
         {"the new entry written aside", feb_entry, true, jan},
         {"the copy in CACHE.FIL's place", feb_entry, false, feb},
@@ -200,7 +222,12 @@ TEST_F(LocalCacheTest, WhatAProgramEndedDuringItsCopyLeavesIsNeverTakenForADocum
 }
 
 TEST_F(LocalCacheTest, FailuresOfTheCopy) {
-    const struct { const char* what; const char* cache; const char* path; std::string message; } cases[] = {
+    const struct {
+        const char* what;
+        const char* cache;
+        const char* path;
+        std::string message;
+    } cases[] = {
         {"a container that is not on the disk", "C:\\QZ", "\\REPORT\\NONE.ODT",
          "D:\\REPORT\\NONE.ODT: File NOT found --> Func(OpenODFile)"},
         {"a cache folder that does not exist", "C:\\NOCACHE", "\\REPORT\\JAN92.ODT",

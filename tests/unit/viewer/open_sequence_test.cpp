@@ -25,7 +25,8 @@ protected:
         BuildArchive("qz_open_", 0);
         // A container longer than the page index.
         std::string pages;
-        for (int p = 1; p <= 1800; ++p) pages += "  LONG REPORT PAGE " + std::to_string(p) + "\r\n\f\r\n";
+        for (int p = 1; p <= 1800; ++p)
+            pages += "  LONG REPORT PAGE " + std::to_string(p) + "\r\n\f\r\n";
         WriteFile("l/REPORT/LONG.ODT", pages);
     }
     static void TearDownTestSuite() { RemoveSuiteFolder(); }
@@ -46,7 +47,13 @@ protected:
 };
 
 TEST_F(OpenSequenceTest, PageCountsAndTheLoadingWindow) {
-    const struct { const char* label; const char* path; int offset, pages; int32_t total; bool window; } cases[] = {
+    const struct {
+        const char* label;
+        const char* path;
+        int offset, pages;
+        int32_t total;
+        bool window;
+    } cases[] = {
         {"ARCH0001VOL", "\\REPORT\\JAN92", 1, 0, 1, false},
         {"ARCH0001VOL", "\\REPORT\\JAN92", 1, -4, 1, false},
         {"ARCH0001VOL", "\\REPORT\\JAN92", 1, 1, 1, false},
@@ -63,7 +70,8 @@ TEST_F(OpenSequenceTest, PageCountsAndTheLoadingWindow) {
         ASSERT_EQ(service_state.abort_flag, 0);
         EXPECT_EQ(viewer_doc.total_pages, c.total);
         EXPECT_EQ(viewer_doc.cur_page, 1);
-        EXPECT_NE(Line(0).find(c.pages == 2000 ? "PAGE 1\r" : "PAGE    1"), std::string::npos) << Line(0);
+        EXPECT_NE(Line(0).find(c.pages == 2000 ? "PAGE 1\r" : "PAGE    1"), std::string::npos)
+            << Line(0);
         EXPECT_EQ(screen_state.window_count, 0);
         if (c.window) {
             ASSERT_EQ(display.polled_rows.size(), size_t(c.total - 1));
@@ -100,7 +108,9 @@ TEST_F(OpenSequenceTest, IndexOverManyReadsIsWhereThePageReaderEndsPages) {
             for (int l = 0; l < lines; ++l) {
                 const bool wide = !longest && l + 1 < lines && pick(8) == 0;
                 std::string line(size_t(wide ? 150 + pick(30) : pick(90)), char('A' + l % 26));
-                if (compressed && !longest && !line.empty() && pick(3) == 0) line.insert(size_t(pick(int(line.size()))), std::string("\0", 1) + char(1 + pick(100)));
+                if (compressed && !longest && !line.empty() && pick(3) == 0)
+                    line.insert(size_t(pick(int(line.size()))),
+                                std::string("\0", 1) + char(1 + pick(100)));
                 bytes += line + (l + 1 == lines ? "\f\r\n" : "\r\n");
             }
         }
@@ -139,7 +149,12 @@ TEST_F(OpenSequenceTest, EscDuringTheLoading) {
 }
 
 TEST_F(OpenSequenceTest, NotesKeyAndCount) {
-    const struct { const char* path; int offset; const char* note_file; int notes; } cases[] = {
+    const struct {
+        const char* path;
+        int offset;
+        const char* note_file;
+        int notes;
+    } cases[] = {
         {"\\REPORT\\JAN92", 1, "JAN92", 1},
         {"\\REPORT\\JAN92", 4, "JAN92", 0},
         {"\\LEDGER01\\MAR92", 1, "1\\MAR92", 1},
@@ -161,7 +176,8 @@ TEST_F(OpenSequenceTest, NotesKeyAndCount) {
     EXPECT_STREQ(viewer_doc.note_file, "");
     EXPECT_STREQ(qz_doc.doc_path, "\\A\\B.ODT");
     // A path of the whole 64 characters: the key is its 11 characters from the ninth on.
-    const std::string long_path = "\\LEDGER0" + std::string("123456789ABCDEFGHIJ") + std::string(37, 'Z');
+    const std::string long_path =
+        "\\LEDGER0" + std::string("123456789ABCDEFGHIJ") + std::string(37, 'Z');
     fgl_char_assign(qz_doc.doc_path, 64, long_path);
     MakeFileNames();
     EXPECT_EQ(std::string(viewer_doc.note_file), "123456789AB");

@@ -30,7 +30,8 @@ protected:
         WriteFile("c/QZ/FRM/T.FOV", bytes);
         service_state.abort_flag = 0;
         // The container opened before the overlay; every overlay failure closes it.
-        if (!viewer_doc.doc_fp) viewer_doc.doc_fp = std::fopen(Path("test-drives.conf").c_str(), "rb");
+        if (!viewer_doc.doc_fp)
+            viewer_doc.doc_fp = std::fopen(Path("test-drives.conf").c_str(), "rb");
         display.keys.push_back(Ascii(' '));
         OpenFrmFile();
         if (!service_state.abort_flag) ReadForm();
@@ -45,14 +46,21 @@ std::string Lines(int n, size_t width = 10) {
 }
 
 TEST_F(OverlayTest, AcceptedOverlaysAndTheirLineCount) {
-    const struct { const char* what; std::string bytes; int count; } cases[] = {
+    const struct {
+        const char* what;
+        std::string bytes;
+        int count;
+    } cases[] = {
         {"empty file", "", 0},
         {"two lines with final line feed", "ab\r\ncd\r\n", 2},
         {"the same without it: the last line is not counted", "ab\r\ncd", 1},
         {"159 characters and a line feed", std::string(159, 'w') + "\n", 1},
         {"a last line of 160 without line feed", "a\n" + std::string(160, 'w'), 1},
         {"100 lines", Lines(100), 100},
-        {"byte 26 ends the text file", "ab\r\n\x1a" "cd\r\n", 1},
+        {"byte 26 ends the text file",
+         "ab\r\n\x1a"
+         "cd\r\n",
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,7 +79,12 @@ TEST_F(OverlayTest, AcceptedOverlaysAndTheirLineCount) {
 
 TEST_F(OverlayTest, RefusedOverlaysAndTheirMessages) {
     const std::string path = "C:\\QZ\\FRM\\T.FOV";
-    const struct { const char* what; std::string bytes; std::string message; int count_after; } cases[] = {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string message;
+        int count_after;
+    } cases[] = {
         {"160 characters and a line feed", "a\n" + std::string(160, 'w') + "\n",
          path + ": Form file Error: File > 160 wide --> Proc( ReadForm )", 7},
         {"101 lines, the lines message with its two periods", Lines(101),
@@ -102,8 +115,9 @@ TEST_F(OverlayTest, MissingOverlayAndItsPath) {
     display.keys.push_back(Ascii(' '));
     OpenFrmFile();
     EXPECT_EQ(service_state.abort_flag, 1);
-    EXPECT_STREQ(service_state.msg_line1,
-                 "Form Overlay file C:\\QZ\\FRM\\NONE.FOV could not be opened --> Func( OpenFrmFile )");
+    EXPECT_STREQ(
+        service_state.msg_line1,
+        "Form Overlay file C:\\QZ\\FRM\\NONE.FOV could not be opened --> Func( OpenFrmFile )");
     EXPECT_EQ(viewer_doc.doc_fp, nullptr);
 
     // Without QZ_D the form folder is on the current drive; a longer value gives its letter.

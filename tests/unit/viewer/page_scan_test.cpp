@@ -1,9 +1,9 @@
 // The page scan that builds the page index must end every page where ReadPage ends it:
 // containers of random bytes rich in line feeds, form feeds, zeros and long lines, in both
 // forms, compared page by page. Every case runs on each way of scanning this processor has.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -11,14 +11,16 @@
 
 #include "program/qzglobal.h"
 #include "screen/service_state.h"
+#include "screen_fixture.h"
 #include "viewer/container_reader.h"
 #include "viewer/page_scan.h"
 #include "viewer/viewer_state.h"
-#include "screen_fixture.h"
 
 // The way's name in the names of the cases.
 void PrintTo(PageScanPath path, std::ostream* os) {
-    *os << (path == PageScanPath::avx512 ? "avx512" : path == PageScanPath::avx2 ? "avx2" : "byte rules");
+    *os << (path == PageScanPath::avx512 ? "avx512"
+            : path == PageScanPath::avx2 ? "avx2"
+                                         : "byte rules");
 }
 
 namespace {
@@ -87,9 +89,12 @@ TEST_P(PageScanTest, EndsPagesWhereTheReaderDoes) {
         const size_t size = rng() % 3000;
         const int density = 2 + int(rng() % 300);  // one byte in density is special
         while (bytes.size() < size) {
-            if (int(rng() % density) == 0) bytes += special[rng() % special.size()];
-            else if (rng() % 50 == 0) bytes += char(rng() % 256);
-            else bytes += char('A' + rng() % 26);
+            if (int(rng() % density) == 0)
+                bytes += special[rng() % special.size()];
+            else if (rng() % 50 == 0)
+                bytes += char(rng() % 256);
+            else
+                bytes += char('A' + rng() % 26);
         }
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_EQ(ByScan(bytes, compressed), ByReader(bytes, compressed));
@@ -110,7 +115,9 @@ std::string ReportLikeContainer(std::mt19937& rng, bool compressed) {
         // less decides whether the page is refused.
         const bool near_limit = pick(4) == 0;
         const int lines = near_limit ? 96 + pick(5) : 1 + pick(40);
-        const int long_lines = near_limit ? 40 + pick(60) : pick(2) ? 4 : 1000;  // one line in so many
+        const int long_lines = near_limit ? 40 + pick(60)
+                               : pick(2)  ? 4
+                                          : 1000;  // one line in so many
         const bool runs = pick(2) == 0;  // else blank runs only where a line is built to a width
         for (int l = 0; l < lines; ++l) {
             const bool wide = pick(long_lines) == 0;
@@ -132,7 +139,8 @@ std::string ReportLikeContainer(std::mt19937& rng, bool compressed) {
             while (chars < target) {
                 if (compressed && runs && pick(6) == 0) {
                     static const unsigned char counts[] = {0, 10, 12, 255, 1, 2, 5, 30, 100, 200};
-                    const unsigned char c = pick(3) == 0 ? counts[pick(10)] : (unsigned char)(2 + pick(8));
+                    const unsigned char c =
+                        pick(3) == 0 ? counts[pick(10)] : (unsigned char)(2 + pick(8));
                     line += '\0';
                     line += char(c);
                     chars += c == 0 ? 26 : c == 255 ? 32 : c;
@@ -153,7 +161,8 @@ std::string ReportLikeContainer(std::mt19937& rng, bool compressed) {
             bytes += line;
         }
     }
-    if (pick(3) == 0 && !bytes.empty()) bytes.resize(bytes.size() - size_t(1 + pick(std::min<int>(int(bytes.size()), 200))));
+    if (pick(3) == 0 && !bytes.empty())
+        bytes.resize(bytes.size() - size_t(1 + pick(std::min<int>(int(bytes.size()), 200))));
     return bytes;
 }
 
@@ -178,19 +187,26 @@ TEST_P(PageScanTest, OneCharacterDecidesTheHundredthLine) {
                     for (int form : {0, 1, 2}) {  // text; text and a run; a run and text
                         std::string wide;
                         const int text = width - 2;
-                        if (!compressed || form == 0) wide = std::string(size_t(text), 'W');
-                        else if (form == 1) wide = std::string(20, 'W') + '\0' + char(text - 20);
-                        else wide = std::string("\0\0", 2) + std::string(size_t(text - 26), 'W');
+                        if (!compressed || form == 0)
+                            wide = std::string(size_t(text), 'W');
+                        else if (form == 1)
+                            wide = std::string(20, 'W') + '\0' + char(text - 20);
+                        else
+                            wide = std::string("\0\0", 2) + std::string(size_t(text - 26), 'W');
                         std::string page;
                         for (int l = 0; l < 98; ++l)
-                            page += (l == wide_at ? wide : std::string(size_t(short_len), 'a' + l % 26)) + "\r\n";
+                            page += (l == wide_at ? wide
+                                                  : std::string(size_t(short_len), 'a' + l % 26)) +
+                                    "\r\n";
                         page += "\f\r\nNEXT\r\n";
                         SCOPED_TRACE(std::string(compressed ? "compressed" : "plain") + " width " +
-                                     std::to_string(width) + " short " + std::to_string(short_len) + " at " +
-                                     std::to_string(wide_at) + " form " + std::to_string(form));
+                                     std::to_string(width) + " short " + std::to_string(short_len) +
+                                     " at " + std::to_string(wide_at) + " form " +
+                                     std::to_string(form));
                         const std::vector<PageEnd> reader = ByReader(page, compressed);
                         EXPECT_EQ(ByScan(page, compressed), reader);
-                        EXPECT_EQ(reader[0].end == SIZE_MAX, width == 161);  // the case is what it says
+                        EXPECT_EQ(reader[0].end == SIZE_MAX,
+                                  width == 161);  // the case is what it says
                     }
                 }
             }

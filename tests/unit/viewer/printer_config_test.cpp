@@ -55,7 +55,9 @@ TEST_F(PrinterConfigTest, DefaultPrinterPaddedOrNot) {
         EXPECT_STREQ(p.printer_port, "LPT1");
         EXPECT_EQ(p.output_path, "LPT1");
         EXPECT_EQ(p.printer_setup_len, 2);
-        EXPECT_EQ(std::string(p.printer_setup, 2), "\x1b" "E");
+        EXPECT_EQ(std::string(p.printer_setup, 2),
+                  "\x1b"
+                  "E");
         EXPECT_EQ(p.print_lines, 66);
         EXPECT_EQ(p.printer_ready, 1);
         EXPECT_EQ(p.setup_read, 1);
@@ -71,7 +73,8 @@ TEST_F(PrinterConfigTest, MissingFileIsReportedOncePerRun) {
     fs::remove(Path(kPrnCodeSet));
     std::vector<std::string> shown = SetUpPrinter();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_NE(shown[0].find("You should select a default printer in the System Set Up Utility."), std::string::npos);
+    EXPECT_NE(shown[0].find("You should select a default printer in the System Set Up Utility."),
+              std::string::npos);
     EXPECT_NE(shown[0].find("Press space bar to continue . . . "), std::string::npos);
     EXPECT_NE(shown[1].find(" could not be found --> Func( ReadPrnSet )"), std::string::npos);
     EXPECT_EQ(viewer_print.printer_ready, 0);
@@ -102,7 +105,8 @@ TEST_F(PrinterConfigTest, UnknownPrinterAndFailingRead) {
     EXPECT_EQ(viewer_print.printer_ready, 0);
     EXPECT_STREQ(viewer_print.printer_port, "LPT1");
     EXPECT_EQ(viewer_print.print_lines, 66);
-    EXPECT_NE(std::string(service_state.msg_line1).find("DRAFT /NF could not be read"), std::string::npos);
+    EXPECT_NE(std::string(service_state.msg_line1).find("DRAFT /NF could not be read"),
+              std::string::npos);
 }
 
 }  // namespace

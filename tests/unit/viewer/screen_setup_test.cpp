@@ -47,8 +47,10 @@ TEST_F(ScreenSetUpTest, ColoursFromDbcolor) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dbcolor ? c.dbcolor : "(unset)");
-        if (c.dbcolor) setenv("DBCOLOR", c.dbcolor, 1);
-        else unsetenv("DBCOLOR");
+        if (c.dbcolor)
+            setenv("DBCOLOR", c.dbcolor, 1);
+        else
+            unsetenv("DBCOLOR");
         SetUpScreen();
         const ViewerScreen& v = viewer_screen;
         EXPECT_EQ(v.bg_colour, c.bg);
@@ -91,17 +93,21 @@ TEST_F(ScreenSetUpTest, SetUpStartsAFreshWindowTable) {
 }
 
 TEST_F(ScreenSetUpTest, WideModeFromQzVga) {
-    const struct { const char* value; bool configured; int mode, rows, cols; } cases[] = {
+    const struct {
+        const char* value;
+        bool configured;
+        int mode, rows, cols;
+    } cases[] = {
         {"54,43,132", true, 0x54, 43, 132},
         {"5a,50,132", true, 0x5A, 50, 132},
-        {"54,0,0", false, 0, 0, 0},              // 6 characters or fewer: none
+        {"54,0,0", false, 0, 0, 0},  // 6 characters or fewer: none
         {"54,43", false, 0, 0, 0},
-        {"54,43,132,,,,,,,,", false, 0, 0, 0},   // longer than 15 characters
-        {"000000054,43,132", false, 0, 0, 0},    // a field longer than 8 characters
-        {"54,43,300", false, 0, 0, 0},           // wider than a window can be
-        {"54,100,132", false, 0, 0, 0},          // more rows than the screen can hold
+        {"54,43,132,,,,,,,,", false, 0, 0, 0},  // longer than 15 characters
+        {"000000054,43,132", false, 0, 0, 0},   // a field longer than 8 characters
+        {"54,43,300", false, 0, 0, 0},          // wider than a window can be
+        {"54,100,132", false, 0, 0, 0},         // more rows than the screen can hold
         {"54,XX,132", false, 0, 0, 0},
-        {"054,43,132", true, 0x54, 43, 132},     // leading zeros of the mode number
+        {"054,43,132", true, 0x54, 43, 132},  // leading zeros of the mode number
         // What the adapter does not offer is no wide mode for the viewer either.
         {"54,43,132,9", false, 0, 0, 0},
         {"5G,43,132", false, 0, 0, 0},

@@ -33,7 +33,8 @@ bool ViewerTestDisplay::peek_key(uint16_t* key) {
 }
 
 void ViewerTest::MakeSuiteFolder(const char* stem) {
-    dir_ = new std::string(fs::temp_directory_path() / (std::string(stem) + std::to_string(getpid())));
+    dir_ =
+        new std::string(fs::temp_directory_path() / (std::string(stem) + std::to_string(getpid())));
     fs::remove_all(*dir_);
     fs::create_directories(*dir_);
 }
@@ -81,14 +82,17 @@ void ViewerTest::TearDown() {
     for (const char* v : {"DBCOLOR", "QZ_VGA", "QZ_CACHE", "QZ_D"}) unsetenv(v);
 }
 
-void ViewerTest::UseDriveTable(const std::string& extra, const std::string& name, bool with_archive_table) {
-    std::string table = with_archive_table && fs::exists(Path("qz-drives.conf")) ? ReadFile("qz-drives.conf") : "";
+void ViewerTest::UseDriveTable(const std::string& extra, const std::string& name,
+                               bool with_archive_table) {
+    std::string table =
+        with_archive_table && fs::exists(Path("qz-drives.conf")) ? ReadFile("qz-drives.conf") : "";
     WriteFile(name, table + extra);
     ASSERT_EQ(dos_init(Path(name).c_str()), 0) << dos_last_error();
     InstallDiskErrorHandler();
 }
 
-void ViewerTest::SetDocument(const char* label, const char* path, int offset, int pages, const char* jukebox) {
+void ViewerTest::SetDocument(const char* label, const char* path, int offset, int pages,
+                             const char* jukebox) {
     fgl_char_assign(qz_doc.doc_label, 11, label);
     std::snprintf(qz_doc.doc_path, sizeof qz_doc.doc_path, "%s", path);
     qz_doc.doc_offset = int16_t(offset);

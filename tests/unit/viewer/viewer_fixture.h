@@ -13,8 +13,8 @@
 
 class ViewerTestDisplay : public RecordingDisplay {
 public:
-    std::function<void()> on_wait;           // runs before each key wait is answered
-    std::vector<std::string> polled_rows;    // row 12 of the screen at each key poll
+    std::function<void()> on_wait;         // runs before each key wait is answered
+    std::vector<std::string> polled_rows;  // row 12 of the screen at each key poll
     uint16_t wait_key() override;
     bool peek_key(uint16_t* key) override;
 };
@@ -34,7 +34,8 @@ protected:
                        bool with_archive_table = true);
     // The current document; the label blank-padded as the front end sets it, the path as the
     // names step leaves it.
-    void SetDocument(const char* label, const char* path, int offset, int pages, const char* jukebox = "0");
+    void SetDocument(const char* label, const char* path, int offset, int pages,
+                     const char* jukebox = "0");
     std::string ScreenText(size_t shot) const;  // the rows of a recorded screen, one a line
     static std::string Path(const std::string& rel) { return *dir_ + "/" + rel; }
     static void WriteFile(const std::string& rel, const std::string& bytes);

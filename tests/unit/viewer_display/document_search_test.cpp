@@ -20,8 +20,8 @@ constexpr uint16_t kEnter = 0x1C0D, kEsc = 0x011B;
 const std::string kNotFound = "                    Search string not found!                    ";
 
 // A page of `lines` lines "<tag> <i>", with the given lines replaced.
-std::string PageWith(const std::string& tag, int lines, std::vector<std::pair<int, std::string>> special,
-                     bool form_feed = true) {
+std::string PageWith(const std::string& tag, int lines,
+                     std::vector<std::pair<int, std::string>> special, bool form_feed = true) {
     std::string s;
     for (int i = 0; i < lines; ++i) {
         std::string line = tag + " " + std::to_string(i);
@@ -35,7 +35,8 @@ std::string PageWith(const std::string& tag, int lines, std::vector<std::pair<in
 // Four pages of 62 lines: "needle" in capitals on lines 40 and 60 of page 3.
 std::vector<std::string> Haystack() {
     return {PageWith("ONE", 62, {}), PageWith("TWO", 62, {}),
-            PageWith("THREE", 62, {{40, "  THE NEEDLE IS HERE"}, {60, "ANOTHER NEEDLE"}}), PageWith("FOUR", 62, {})};
+            PageWith("THREE", 62, {{40, "  THE NEEDLE IS HERE"}, {60, "ANOTHER NEEDLE"}}),
+            PageWith("FOUR", 62, {})};
 }
 
 void Find(ViewerTestDisplay& d, const std::string& typed) {
@@ -59,7 +60,8 @@ TEST_F(Search, HitComesToTheMiddleMarkedAndTheRepeatFindsTheNext) {
     EXPECT_EQ(D.search_hit_page, 3);
     EXPECT_EQ(D.search_hit_line, 40);
     // Merged line 41 is screen row 13, marked from column 1 to 200.
-    EXPECT_EQ(std::vector<int16_t>(D.marked_block, D.marked_block + 4), (std::vector<int16_t>{1, 41, 200, 41}));
+    EXPECT_EQ(std::vector<int16_t>(D.marked_block, D.marked_block + 4),
+              (std::vector<int16_t>{1, 41, 200, 41}));
     EXPECT_EQ(RowText(13, 1, 20), "ooTHEoNEEDLEoISoHERE");  // the overlay between the words
     EXPECT_EQ(RowAttrs(13), std::string(80, '\x70'));
     EXPECT_EQ(RowAttrs(12), std::string(80, '\x07'));
@@ -109,7 +111,8 @@ TEST_F(Search, WhereTheHitLineComesOnScreen) {
         SCOPED_TRACE(c.what);
         NextCase();
         SetLetterOverlay(c.overlay_lines, c.overlay_width);
-        OpenDocument({PageWith("X", 62, {{c.hit_line, std::string(size_t(c.hit_col), '.') + "PIN"}})});
+        OpenDocument(
+            {PageWith("X", 62, {{c.hit_line, std::string(size_t(c.hit_col), '.') + "PIN"}})});
         Find(display, "pin");
         EXPECT_EQ(D.view_row, c.view_row);
         EXPECT_EQ(D.view_col, c.view_col);
@@ -148,7 +151,9 @@ TEST_F(Search, EscAndAnEmptyFieldLeaveEverything) {
     SetLetterOverlay(66, 80);
     OpenDocument(Haystack());
     const std::vector<uint8_t> before = ScreenBytes();
-    struct { std::vector<uint16_t> keys; } cases[] = {
+    struct {
+        std::vector<uint16_t> keys;
+    } cases[] = {
         {{'n', 'e', kEsc}},
         {{' ', ' ', kEnter}},
     };

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "program/qzglobal.h"
 #include "pc/pc.h"
+#include "program/qzglobal.h"
 #include "screen/screen_state.h"
 #include "screen/service_state.h"
 #include "viewer/container_reader.h"
@@ -21,15 +21,35 @@ using KeyLoop = ViewerDocumentTest;
 ViewerDisplay& D = viewer_display;
 
 enum : uint8_t {
-    kShiftTab = 15, kF3 = 61, kF7 = 65, kF8 = 66, kF9 = 67, kF10 = 68, kAltX = 45, kHome = 71,
-    kF2 = 60, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81,
-    kCtrlPgDn = 118, kAlt3 = 122, kAlt7 = 126, kAlt0 = 129, kCtrlPgUp = 132,
+    kShiftTab = 15,
+    kF3 = 61,
+    kF7 = 65,
+    kF8 = 66,
+    kF9 = 67,
+    kF10 = 68,
+    kAltX = 45,
+    kHome = 71,
+    kF2 = 60,
+    kUp = 72,
+    kPgUp = 73,
+    kLeft = 75,
+    kRight = 77,
+    kEnd = 79,
+    kDown = 80,
+    kPgDn = 81,
+    kCtrlPgDn = 118,
+    kAlt3 = 122,
+    kAlt7 = 126,
+    kAlt0 = 129,
+    kCtrlPgUp = 132,
 };
-constexpr uint16_t kEsc = 27, kTab = 9, kBackspace = 8, kCtrlB = 2, kCtrlK = 11, kCtrlL = 12, kCtrlT = 20;
+constexpr uint16_t kEsc = 27, kTab = 9, kBackspace = 8, kCtrlB = 2, kCtrlK = 11, kCtrlL = 12,
+                   kCtrlT = 20;
 
 std::vector<std::string> Pages(int n) {
     std::vector<std::string> pages;
-    for (int i = 1; i <= n; ++i) pages.push_back(ViewerDocumentTest::Page("PAGE" + std::to_string(i), 3));
+    for (int i = 1; i <= n; ++i)
+        pages.push_back(ViewerDocumentTest::Page("PAGE" + std::to_string(i), 3));
     return pages;
 }
 
@@ -70,7 +90,9 @@ TEST_F(KeyLoop, PlusMinusTabAndShiftTabStopAtTheirLimits) {
         ASSERT_EQ(display.states.size(), 5u);
         const bool rows = c.key == '+' || c.key == '-' || c.key == Ext(kDown) || c.key == Ext(kUp);
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(rows ? display.states[i + 1].view_row : display.states[i + 1].view_col, c.seen[i]) << i;
+            EXPECT_EQ(rows ? display.states[i + 1].view_row : display.states[i + 1].view_col,
+                      c.seen[i])
+                << i;
     }
 }
 
@@ -87,9 +109,15 @@ TEST_F(KeyLoop, PagingWithATypedStep) {
         {"5 PgUp near the start", 3, {'5', Ext(kPgUp)}, 1},
         {"1 2 PgDn", 10, {'1', '2', Ext(kPgDn)}, 22},
         {"1 2 PgUp", 50, {'1', '2', Ext(kPgUp)}, 38},
-        {"1 2, a cursor move, PgDn", 10, {Ext(kF7), '1', '2', Ext(kUp), Ext(kDown), Ext(kPgDn)}, 22},
+        {"1 2, a cursor move, PgDn",
+         10,
+         {Ext(kF7), '1', '2', Ext(kUp), Ext(kDown), Ext(kPgDn)},
+         22},
         {"1 2, a scroll, PgDn", 10, {'1', '2', Ext(kDown), Ext(kPgDn)}, 11},
-        {"a number beyond 32 bits wraps", 10, {'9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', Ext(kPgDn)}, 100},
+        {"a number beyond 32 bits wraps",
+         10,
+         {'9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', Ext(kPgDn)},
+         100},
         {"Ctrl-PgDn", 7, {Ext(kCtrlPgDn)}, 100},
         {"Ctrl-PgUp", 7, {Ext(kCtrlPgUp)}, 1},
         {"0 PgDn is one page", 7, {'0', Ext(kPgDn)}, 8},
@@ -105,7 +133,8 @@ TEST_F(KeyLoop, PagingWithATypedStep) {
         ViewerKeyLoop();
         EXPECT_EQ(viewer_doc.cur_page, c.page);
         EXPECT_EQ(display.states.back().page_step, 0);
-        EXPECT_EQ(std::string(viewer_doc.view_lines.line[0]).substr(0, 12), ("PAGE" + std::to_string(c.page) + "aLINEa0aaaaaa").substr(0, 12));
+        EXPECT_EQ(std::string(viewer_doc.view_lines.line[0]).substr(0, 12),
+                  ("PAGE" + std::to_string(c.page) + "aLINEa0aaaaaa").substr(0, 12));
     }
 }
 
@@ -181,7 +210,9 @@ TEST_F(KeyLoop, BlockFollowsTheCursorAndTheTitleLockComesBack) {
     EXPECT_EQ(D.relock_after_block, 0);
     // While it was extended the block showed in reverse: four lines of six columns.
     const std::vector<uint8_t>& before_end = display.screens[display.screens.size() - 2];
-    auto attr = [&](int col, int row) { return before_end[(size_t(row - 1) * 80 + size_t(col - 1)) * 2 + 1]; };
+    auto attr = [&](int col, int row) {
+        return before_end[(size_t(row - 1) * 80 + size_t(col - 1)) * 2 + 1];
+    };
     for (int row = 1; row <= 6; ++row)
         for (int col = 1; col <= 8; ++col)
             EXPECT_EQ(attr(col, row), row >= 2 && row <= 5 && col >= 2 && col <= 7 ? 0x70 : 0x07)
@@ -197,7 +228,6 @@ TEST_F(KeyLoop, BlockKeysKeepCornersInsideTheNumbering) {
     EXPECT_EQ(D.block_extending, 0);
     EXPECT_EQ(IsBlockSet(D.marked_block), 0);
     for (int16_t v : D.marked_block) EXPECT_EQ(v, 0);
-
 }
 
 // The page index holds pages 1 to total_pages and at most kPageIndexEntries of them; a page
@@ -207,8 +237,15 @@ TEST_F(KeyLoop, SeekPageKeepsInsideTheIndex) {
     OpenDocument(Pages(3));
     const long page3 = viewer_doc.page_index[2];
     ASSERT_GT(page3, 0);
-    struct Case { int32_t page, total; bool found; long at; } cases[] = {
-        {1, 3, true, 0},   {3, 3, true, page3},  {0, 3, false, 5},  {4, 3, false, 5},
+    struct Case {
+        int32_t page, total;
+        bool found;
+        long at;
+    } cases[] = {
+        {1, 3, true, 0},
+        {3, 3, true, page3},
+        {0, 3, false, 5},
+        {4, 3, false, 5},
         {kPageIndexEntries, kPageIndexEntries + 5, true, 0},
         {kPageIndexEntries + 1, kPageIndexEntries + 5, false, 5},
     };
@@ -286,7 +323,9 @@ TEST_F(KeyLoop, BackFromTheWideModeTheCursorStaysOnThePage) {
         // row is the status line.
         {"the cursor at the wide screen's corner", {Ext(kEnd), Ext(kF2)}, 0},
         // A lock set there: Home on the normal screen goes to the cell after the lock.
-        {"the home of a title lock set in the wide mode", {Ext(kEnd), Ext(kUp), kCtrlT, Ext(kF2), Ext(kHome)}, 1},
+        {"the home of a title lock set in the wide mode",
+         {Ext(kEnd), Ext(kUp), kCtrlT, Ext(kF2), Ext(kHome)},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,7 +354,10 @@ TEST_F(KeyLoop, BackFromTheWideModeTheCursorStaysOnThePage) {
 
 TEST_F(KeyLoop, MaskingSwitchesUnlessForced) {
     SetOverlay({std::string(10, char(254)), std::string(10, '.')});
-    struct { int16_t forced; std::vector<char> first_cell; } cases[] = {
+    struct {
+        int16_t forced;
+        std::vector<char> first_cell;
+    } cases[] = {
         {0, {'P', ' ', 'P'}},
         {1, {' ', ' ', ' '}},
     };
@@ -342,7 +384,8 @@ TEST_F(KeyLoop, BandKeys) {
     EXPECT_EQ(D.greenbar_attr_a, 0x47);
     EXPECT_EQ(D.greenbar_attr_b, 0x74);
     std::string rows;
-    for (int r = 1; r <= 7; ++r) rows += CellAt(10, r).attr == 0x47 ? 'a' : CellAt(10, r).attr == 0x74 ? 'b' : '?';
+    for (int r = 1; r <= 7; ++r)
+        rows += CellAt(10, r).attr == 0x47 ? 'a' : CellAt(10, r).attr == 0x74 ? 'b' : '?';
     EXPECT_EQ(rows, "bbbaaab");
     display.keys = {Ext(kAlt0), kEsc};
     ViewerKeyLoop();

@@ -28,7 +28,11 @@ TEST_F(Merge, OnlyVisibleAsciiOfThePageCoversTheOverlay) {
 }
 
 TEST_F(Merge, MaskedPositionsHidePageTextOnlyWhileMaskingIsOn) {
-    struct { int16_t masking; const char* merged; const char* printed; } cases[] = {
+    struct {
+        int16_t masking;
+        const char* merged;
+        const char* printed;
+    } cases[] = {
         {0, "abcde \n", "abcde"},
         {1, "ab  e \n", "ab  e"},
     };
@@ -95,29 +99,39 @@ TEST_F(Merge, PrintLineMasksOnlyWhereTheOverlayHasAMaskedPosition) {
     SetOverlay({std::string("..") + kMask, std::string(2, kMask)});
     SetPage({"abcd", "efgh", "ijkl"});
     viewer_display.masking = 1;
-    struct { int16_t row_offset, col_offset; int line; const char* printed; } cases[] = {
-        {0, 0, 0, "ab d"},   // beyond the end of the overlay line nothing is masked
-        {0, 0, 1, "  gh"},
-        {0, 1, 1, " fgh"},   // the mask moves with the column offset
-        {0, 0, 2, "ijkl"},   // no overlay line under it
-        {-5, 0, 0, "abcd"},  // an overlay row before the first masks nothing
+    struct {
+        int16_t row_offset, col_offset;
+        int line;
+        const char* printed;
+    } cases[] = {
+        {0, 0, 0, "ab d"},  // beyond the end of the overlay line nothing is masked
+        {0, 0, 1, "  gh"},  {0, 1, 1, " fgh"},  // the mask moves with the column offset
+        {0, 0, 2, "ijkl"},                      // no overlay line under it
+        {-5, 0, 0, "abcd"},                     // an overlay row before the first masks nothing
         {0, -3, 0, "abcd"},
     };
     for (const auto& c : cases) {
         qz_app.overlay_row_offset = c.row_offset;
         qz_app.overlay_col_offset = c.col_offset;
-        EXPECT_STREQ(GetPrintLine(c.line), c.printed) << c.line << " " << c.row_offset << "," << c.col_offset;
+        EXPECT_STREQ(GetPrintLine(c.line), c.printed)
+            << c.line << " " << c.row_offset << "," << c.col_offset;
     }
     EXPECT_STREQ(GetPrintLine(-1), "");
     EXPECT_STREQ(GetPrintLine(kPageBufferLines), "");
 }
 
 TEST(TakeColumns, CutsExactlyTheLengthAsked) {
-    struct { const char* src; int start, len; const char* out; } cases[] = {
+    struct {
+        const char* src;
+        int start, len;
+        const char* out;
+    } cases[] = {
         {"abcdef", 1, 3, "bcd"},
         {"abc", 1, 5, "bc   "},
         {"abc", 7, 2, "  "},
-        {"a\tb\x1b" "c\n", 0, 7, "a b c  "},
+        {"a\tb\x1b"
+         "c\n",
+         0, 7, "a b c  "},
         {"\xC4\xC4x", 0, 3, "\xC4\xC4x"},  // characters from 128 up stay
         {"abc", -2, 4, "  ab"},
         {"abc", 0, 0, ""},
@@ -152,7 +166,8 @@ std::vector<std::string> MergedOneByOne(int row_offset, int col_offset, bool mas
             const unsigned char c = static_cast<unsigned char>(p.line[i][j]);
             const long pos = long(col_offset) + j;
             if (c < 33 || c > 126 || pos < 0 || pos >= long(room)) continue;
-            merged[size_t(target)][size_t(pos)] = masking && overlay[size_t(pos)] == kMask ? ' ' : char(c);
+            merged[size_t(target)][size_t(pos)] =
+                masking && overlay[size_t(pos)] == kMask ? ' ' : char(c);
         }
     }
     return merged;
@@ -161,7 +176,8 @@ std::vector<std::string> MergedOneByOne(int row_offset, int col_offset, bool mas
 // Random lines of up to 160 characters: blanks, marks, controls, letters, characters from
 // 128 up and line ends, so that blocks and the characters after them meet every case.
 std::string RandomLine(std::mt19937& rng, bool overlay) {
-    static const char pool[] = {' ', ' ', ' ', 'a', 'Z', '!', '~', '|', '-', '\t', '\x7F', '\xC4', '\x80', '\x01', '\f', '\r'};
+    static const char pool[] = {' ', ' ',  ' ',    'a',    'Z',    '!',    '~',  '|',
+                                '-', '\t', '\x7F', '\xC4', '\x80', '\x01', '\f', '\r'};
     const int len = int(rng() % 8 == 0 ? rng() % 161 : rng() % 100);
     std::string line;
     for (int j = 0; j < len; ++j) {
@@ -202,7 +218,8 @@ TEST_F(Merge, BlocksMergeAsOneCharacterAtATime) {
             MergeOverlay();
             const auto want = MergedOneByOne(qz_app.overlay_row_offset, qz_app.overlay_col_offset,
                                              viewer_display.masking == 1);
-            for (int i = 0; i < o.line_count; ++i) ASSERT_EQ(Merged(i), want[size_t(i)]) << "line " << i;
+            for (int i = 0; i < o.line_count; ++i)
+                ASSERT_EQ(Merged(i), want[size_t(i)]) << "line " << i;
         }
     }
 }

@@ -79,12 +79,9 @@ TEST_F(Display, BandsAlternateByTheirHeightAndTheLockedDisplayIsOneLineOn) {
         const char* rows;  // 'a' or 'b' for the band of screen rows 1 to 7
     };
     const Case cases[] = {
-        {1, 0x30, 0x70, 0, 0, "babababa"},
-        {1, 0x30, 0x70, 0, 1, "abababab"},
-        {1, 0x30, 0x70, 1, 0, "abababab"},
-        {3, 0x47, 0x74, 0, 0, "bbbaaabb"},
-        {3, 0x47, 0x74, 0, 1, "bbaaabbb"},
-        {2, 0x71, 0x17, 0, 0, "baabbaab"},
+        {1, 0x30, 0x70, 0, 0, "babababa"}, {1, 0x30, 0x70, 0, 1, "abababab"},
+        {1, 0x30, 0x70, 1, 0, "abababab"}, {3, 0x47, 0x74, 0, 0, "bbbaaabb"},
+        {3, 0x47, 0x74, 0, 1, "bbaaabbb"}, {2, 0x71, 0x17, 0, 0, "baabbaab"},
     };
     SetPatternOverlay(40, 80);
     for (const Case& c : cases) {
@@ -120,7 +117,8 @@ TEST_F(Display, BlockIsReverseWhicheverCornerComesFirst) {
     // Block lines 3 to 9 are rows 3 to 9; columns 5 to 10 of the line are screen columns 3
     // to 8 with view_col 2.
     const std::string plain(80, '\x07');
-    const std::string marked = std::string(2, '\x07') + std::string(6, '\x70') + std::string(72, '\x07');
+    const std::string marked =
+        std::string(2, '\x07') + std::string(6, '\x70') + std::string(72, '\x07');
     EXPECT_EQ(RowAttrs(2), plain);
     EXPECT_EQ(RowAttrs(3), marked);
     EXPECT_EQ(RowAttrs(9), marked);
@@ -133,7 +131,9 @@ TEST_F(Display, BlockIsReverseWhicheverCornerComesFirst) {
 
 TEST_F(Display, BlockToTheRightEdgeStaysOnItsRow) {
     SetPatternOverlay(30, 100);
-    struct { int16_t line, view_row; } cases[] = {{24, 0}, {29, 5}, {25, 0}};
+    struct {
+        int16_t line, view_row;
+    } cases[] = {{24, 0}, {29, 5}, {25, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         SetBlock(D.marked_block, c.line, 70, c.line, 200);
@@ -143,8 +143,9 @@ TEST_F(Display, BlockToTheRightEdgeStaysOnItsRow) {
         EXPECT_EQ(RowAttrs(row, 1, 69), std::string(69, '\x07'));
         if (row < 25) {
             EXPECT_EQ(RowAttrs(row, 70), std::string(11, '\x70'));
-            EXPECT_EQ(RowText(row + 1), Shows(row + c.view_row, 0, 80, 100).substr(0, row + 1 == 25 ? 67 : 80) +
-                                            (row + 1 == 25 ? "000001:000001" : ""));
+            EXPECT_EQ(RowText(row + 1),
+                      Shows(row + c.view_row, 0, 80, 100).substr(0, row + 1 == 25 ? 67 : 80) +
+                          (row + 1 == 25 ? "000001:000001" : ""));
         }
     }
 }
@@ -230,7 +231,8 @@ TEST_F(Display, PaintReachesTheScreenInOneCopy) {
     display.watch_paints = false;
     const std::vector<uint8_t> after = ScreenBytes();
     ASSERT_NE(before, after);
-    for (const auto& s : display.painted) EXPECT_TRUE(s == before || s == after) << "a half-painted screen was shown";
+    for (const auto& s : display.painted)
+        EXPECT_TRUE(s == before || s == after) << "a half-painted screen was shown";
 }
 
 TEST_F(Display, CursorModeHomeAndShape) {

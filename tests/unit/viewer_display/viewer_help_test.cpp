@@ -13,7 +13,8 @@ namespace {
 
 using Help = ViewerDocumentTest;
 
-const std::string kEndLine = " You have reached the end of this help text. Press ENTER to continue.  ";
+const std::string kEndLine =
+    " You have reached the end of this help text. Press ENTER to continue.  ";
 
 std::string Lines(int n) {
     std::string s;
@@ -34,7 +35,8 @@ TEST_F(Help, MissingFileIsReported) {
     HelpDisplay();
     std::string text;
     for (int r = 1; r <= 25; ++r) text += ShownRow(display, r) + "\n";
-    EXPECT_NE(text.find("\\QZ\\FRM\\OD_VIEW.HLP could not be opened --> Func( HelpDisplay )"), std::string::npos);
+    EXPECT_NE(text.find("\\QZ\\FRM\\OD_VIEW.HLP could not be opened --> Func( HelpDisplay )"),
+              std::string::npos);
     EXPECT_NE(text.find("Press space bar to continue . . . "), std::string::npos);
 }
 
@@ -48,16 +50,21 @@ TEST_F(Help, ShowsTheFirstScreenfulUnderItsHeader) {
     const std::string long_line = std::string(79, 'x') + "YZ1234";  // 85 characters
     const Case cases[] = {
         {"empty", "", {}, ""},
-        {"thirty lines", Lines(30),
+        {"thirty lines",
+         Lines(30),
          {"help line 1", "help line 2", "help line 3", "help line 4", "help line 5", "help line 6",
-          "help line 7", "help line 8", "help line 9", "help line 10", "help line 11", "help line 12",
-          "help line 13", "help line 14", "help line 15", "help line 16", "help line 17",
-          "help line 18", "help line 19"},
+          "help line 7", "help line 8", "help line 9", "help line 10", "help line 11",
+          "help line 12", "help line 13", "help line 14", "help line 15", "help line 16",
+          "help line 17", "help line 18", "help line 19"},
          "help line 21"},
-        {"a line of 85 characters in two pieces", long_line + "\n" + "next\n",
-         {std::string(79, 'x') + "Y", "Z1234", "next"}, ""},
-        {"a line of exactly 80 characters is one row", std::string(80, 'w') + "\nnext\n",
-         {std::string(80, 'w'), "next"}, ""},
+        {"a line of 85 characters in two pieces",
+         long_line + "\n" + "next\n",
+         {std::string(79, 'x') + "Y", "Z1234", "next"},
+         ""},
+        {"a line of exactly 80 characters is one row",
+         std::string(80, 'w') + "\nnext\n",
+         {std::string(80, 'w'), "next"},
+         ""},
         {"a last line without a line end", "first\nlast", {"first", "last"}, ""},
     };
     for (const Case& c : cases) {

@@ -1,11 +1,11 @@
 #include "viewer_screen_fixture.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "dos/dos.h"
 #include "program/qzglobal.h"
@@ -13,11 +13,11 @@
 #include "screen/service_state.h"
 #include "screen/video_bios.h"
 #include "screen/window.h"
+#include "unit/test_temp_dir.h"
 #include "viewer/container_reader.h"
 #include "viewer/overlay_merge.h"
 #include "viewer/page_display.h"
 #include "viewer/viewer_state.h"
-#include "unit/test_temp_dir.h"
 
 uint16_t ViewerTestDisplay::wait_key() {
     states.push_back({viewer_display.view_col, viewer_display.view_row, viewer_doc.cur_page,
@@ -25,7 +25,9 @@ uint16_t ViewerTestDisplay::wait_key() {
     return FakeDisplay::wait_key();
 }
 
-bool ViewerTestDisplay::peek_key(uint16_t* key) { return keys_waiting && FakeDisplay::peek_key(key); }
+bool ViewerTestDisplay::peek_key(uint16_t* key) {
+    return keys_waiting && FakeDisplay::peek_key(key);
+}
 
 void ViewerTestDisplay::sleep_ms(int) {
     std::vector<uint8_t> now = ScreenBytes();

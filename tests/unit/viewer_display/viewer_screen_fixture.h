@@ -24,7 +24,11 @@ public:
     bool keys_waiting = false;  // the keys count as typed ahead for a program that looks
     std::vector<std::vector<uint8_t>> painted;
     // The display state, the page on screen and the cursor at every key wait.
-    struct State { int16_t view_col, view_row; int32_t cur_page, page_step; int col, row; };
+    struct State {
+        int16_t view_col, view_row;
+        int32_t cur_page, page_step;
+        int col, row;
+    };
     std::vector<State> states;
     // The screen of every pause (a message that stays for some seconds), once however long.
     std::vector<std::vector<uint8_t>> paused;
@@ -46,7 +50,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // A fresh start for the next case of a table: what this case left is torn down first.
-    void NextCase() { TearDown(); SetUp(); }
+    void NextCase() {
+        TearDown();
+        SetUp();
+    }
 
 public:
     // Overlay lines (each given without its line feed, which is added) and page lines (as
@@ -78,7 +85,9 @@ public:
     void WriteFile(const std::string& dos_name, const std::string& bytes);
 };
 
-struct Cell { uint8_t ch, attr; };
+struct Cell {
+    uint8_t ch, attr;
+};
 Cell CellAt(int col, int row);
 Cell CellIn(const std::vector<uint8_t>& screen, int col, int row, int cols = 80);
 // n characters of the visible row from col (to the end of the row when n is -1).

@@ -6,11 +6,11 @@
 
 #include "fgl/fgl_char.h"
 #include "fgl/fgl_date.h"
+#include "notes_fixture.h"
 #include "program/audit_trail.h"
 #include "program/qzglobal.h"
-#include "notes_fixture.h"
-#include "unit/child_processes.h"
 #include "sql/sql.h"
+#include "unit/child_processes.h"
 #include "viewer/note_storage.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_state.h"
@@ -24,9 +24,15 @@ TEST_F(NoteStorage, HeadIsReadForEachDocumentAndNeverKept) {
     // Each read follows the one before, so a stale head would show.
     StoreNote("ARCH2", "MAY92", 1, 7, 33700, "first");
     StoreNote("ARCH2", "MAY92", 1, 7, 33701, "second");
-    sql_execute_text(" insert into note_head values ( 0 , \"ARCH2\" , \"MAY92\" , 1 )");  // a second head
+    sql_execute_text(
+        " insert into note_head values ( 0 , \"ARCH2\" , \"MAY92\" , 1 )");  // a second head
     struct {
-        const char* label; const char* file; int16_t offset; int32_t rc; int32_t seq; int16_t exist;
+        const char* label;
+        const char* file;
+        int16_t offset;
+        int32_t rc;
+        int32_t seq;
+        int16_t exist;
     } cases[] = {
         {"ARCH0001VOL", "JAN92", 1, 0, 1, 1},
         {"ARCH0001VOL", "JAN92", 4, SQL_NOTFOUND, 0, 0},
@@ -55,7 +61,9 @@ TEST_F(NoteStorage, AuditNoteLandsOnThePrintedDocument) {
     EXPECT_EQ(b[1].user_id, 7);
     EXPECT_EQ(b[1].note_date, Today());
     EXPECT_EQ(b[1].suppress, " ");
-    EXPECT_EQ(b[1].note.rfind("Document Printed " + date_to_text(fgl_date{Today()}, "mm/dd/yy") + ", ", 0), 0u)
+    EXPECT_EQ(b[1].note.rfind(
+                  "Document Printed " + date_to_text(fgl_date{Today()}, "mm/dd/yy") + ", ", 0),
+              0u)
         << b[1].note;
     EXPECT_EQ(NotesOf("ARCH0001VOL", "JAN92", 1).size(), 2u);
 
@@ -84,8 +92,9 @@ TEST_F(NoteStorage, FirstNoteThatCannotBeStoredLeavesNoHead) {
     qz_app.cur_user_seq = 7;
     AddNote("Document Printed 01/02/93, 10:15am");
     EXPECT_EQ(RowText(25, 5, 26), "Note was added to document");
-    EXPECT_EQ(NotesOf("ARCH0001VOL", "JAN92", 4),
-              (std::vector<StoredNote>{{3, 7, Today(), "Document Printed 01/02/93, 10:15am", " "}}));
+    EXPECT_EQ(
+        NotesOf("ARCH0001VOL", "JAN92", 4),
+        (std::vector<StoredNote>{{3, 7, Today(), "Document Printed 01/02/93, 10:15am", " "}}));
 }
 
 TEST_F(NoteStorage, NoteWaitsForAnotherProgramsLock) {
@@ -98,7 +107,8 @@ TEST_F(NoteStorage, NoteWaitsForAnotherProgramsLock) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        int ok = sql_execute_text(" database tarvello") == 0 && sql_execute_text(" begin work") == 0;
+        int ok =
+            sql_execute_text(" database tarvello") == 0 && sql_execute_text(" begin work") == 0;
         if (write(locked[1], "x", 1) != 1) ok = 0;
         usleep(1000 * 1000);
         sql_execute_text(" commit work");
@@ -141,8 +151,9 @@ TEST_F(NoteStorage, TwoProgramsAddingTheFirstNoteMakeOneHead) {
     sql_close_database();
     int start[2];
     ASSERT_EQ(pipe(start), 0);
-    RunInProcesses({7, 8}, [&](int user) { return AddFirstNotes(user, start[0]); },
-                   [&] { ASSERT_EQ(write(start[1], "gg", 2), 2); });
+    RunInProcesses(
+        {7, 8}, [&](int user) { return AddFirstNotes(user, start[0]); },
+        [&] { ASSERT_EQ(write(start[1], "gg", 2), 2); });
     close(start[0]);
     close(start[1]);
     ASSERT_EQ(sql_execute_text(" database tarvello"), 0);

@@ -15,11 +15,11 @@
 #include "screen/screen_state.h"
 #include "screen/service_state.h"
 #include "sql/sql.h"
+#include "unit/test_temp_dir.h"
 #include "viewer/note_storage.h"
 #include "viewer/notes_window.h"
 #include "viewer/screen_setup.h"
 #include "viewer/viewer_state.h"
-#include "unit/test_temp_dir.h"
 
 void PrintTo(const StoredNote& n, std::ostream* os) {
     *os << "{seq " << n.note_seq << ", user " << n.user_id << ", day " << n.note_date << ", \""
@@ -77,11 +77,12 @@ void NotesTest::OpenDocument(const char* label, const char* note_file, int16_t o
     snprintf(viewer_doc.note_file, sizeof viewer_doc.note_file, "%s", note_file);
     qz_doc.doc_offset = offset;
     int32_t count = 0;
-    ASSERT_EQ(sql_select_into(" select count ( * ) from note_head where od_label = ? and od_file = ?"
-                              " and od_doc_offset = ?",
-                              {sql_in_char(label), sql_in_char(note_file), sql_in_smallint(offset)},
-                              {sql_integer(&count)}),
-              0);
+    ASSERT_EQ(
+        sql_select_into(" select count ( * ) from note_head where od_label = ? and od_file = ?"
+                        " and od_doc_offset = ?",
+                        {sql_in_char(label), sql_in_char(note_file), sql_in_smallint(offset)},
+                        {sql_integer(&count)}),
+        0);
     viewer_doc.notes_exist = count > 0 ? 1 : 0;
 }
 
@@ -91,26 +92,33 @@ std::vector<int32_t> NotesTest::HeadsOf(const char* label, const char* note_file
                        " select note_seq from note_head where od_label = ? and od_file = ? and"
                        " od_doc_offset = ? order by note_seq",
                        false);
-    EXPECT_EQ(sql_open_cursor("test_heads", {sql_in_char(label), sql_in_char(note_file), sql_in_smallint(offset)}), 0);
+    EXPECT_EQ(sql_open_cursor("test_heads", {sql_in_char(label), sql_in_char(note_file),
+                                             sql_in_smallint(offset)}),
+              0);
     int32_t seq = 0;
     while (sql_fetch_next("test_heads", {sql_integer(&seq)}) == 0) heads.push_back(seq);
     sql_close_cursor("test_heads");
     return heads;
 }
 
-std::vector<StoredNote> NotesTest::NotesOf(const char* label, const char* note_file, int16_t offset) {
+std::vector<StoredNote> NotesTest::NotesOf(const char* label, const char* note_file,
+                                           int16_t offset) {
     std::vector<StoredNote> notes;
-    sql_declare_cursor("test_notes",
-                       " select t . note_seq , user_id , note_date , note , suppress from note_tail t ,"
-                       " note_head h where t . note_seq = h . note_seq and od_label = ? and od_file = ?"
-                       " and od_doc_offset = ? order by t . rowid",
-                       false);
-    EXPECT_EQ(sql_open_cursor("test_notes", {sql_in_char(label), sql_in_char(note_file), sql_in_smallint(offset)}), 0)
+    sql_declare_cursor(
+        "test_notes",
+        " select t . note_seq , user_id , note_date , note , suppress from note_tail t ,"
+        " note_head h where t . note_seq = h . note_seq and od_label = ? and od_file = ?"
+        " and od_doc_offset = ? order by t . rowid",
+        false);
+    EXPECT_EQ(sql_open_cursor("test_notes", {sql_in_char(label), sql_in_char(note_file),
+                                             sql_in_smallint(offset)}),
+              0)
         << sql_comm_area.message;
     StoredNote n{};
     char note[kNoteColumnChars + 1], suppress[2];
-    while (sql_fetch_next("test_notes", {sql_integer(&n.note_seq), sql_integer(&n.user_id), sql_date(&n.note_date),
-                                         sql_char(note, kNoteColumnChars), sql_char(suppress, 1)}) == 0) {
+    while (sql_fetch_next("test_notes", {sql_integer(&n.note_seq), sql_integer(&n.user_id),
+                                         sql_date(&n.note_date), sql_char(note, kNoteColumnChars),
+                                         sql_char(suppress, 1)}) == 0) {
         n.note = note;
         n.note.erase(n.note.find_last_not_of(' ') + 1);
         n.suppress = suppress;
@@ -125,9 +133,10 @@ int32_t NotesTest::StoreNote(const char* label, const char* note_file, int16_t o
     std::vector<int32_t> heads = HeadsOf(label, note_file, offset);
     int32_t seq = heads.empty() ? 0 : heads.front();
     if (heads.empty()) {
-        EXPECT_EQ(sql_execute_text(" insert into note_head values ( 0 , ? , ? , ? )",
-                                   {sql_in_char(label), sql_in_char(note_file), sql_in_smallint(offset)}),
-                  0);
+        EXPECT_EQ(
+            sql_execute_text(" insert into note_head values ( 0 , ? , ? , ? )",
+                             {sql_in_char(label), sql_in_char(note_file), sql_in_smallint(offset)}),
+            0);
         seq = sql_comm_area.errd[1];
     }
     EXPECT_EQ(sql_execute_text(" insert into note_tail values ( ? , ? , ? , ? , ? )",

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fgl/fgl_date.h"
-#include "program/qzglobal.h"
 #include "notes_fixture.h"
+#include "program/qzglobal.h"
 #include "screen/screen_state.h"
 #include "sql/sql.h"
 #include "viewer/note_storage.h"
@@ -62,7 +62,8 @@ TEST_F(NotesMenuTest, DocumentWithoutNotes) {
     EXPECT_EQ(Win(0, 1, 1, 53), kMenuLine);
     EXPECT_EQ(Win(0, 3), "     UserID        User Name            Note Date     ");
     EXPECT_EQ(Win(0, 7), " [" + std::string(50, ' ') + "] ");
-    const char* highlight[] = {" Add ", " Next ", " Previous ", " Update ", " Delete ", " Suppress "};
+    const char* highlight[] = {" Add ",    " Next ",   " Previous ",
+                               " Update ", " Delete ", " Suppress "};
     const char* message[] = {kEndMessage, kEndMessage, kEndMessage, "", "", ""};
     for (size_t k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
@@ -85,15 +86,15 @@ TEST_F(NotesMenuTest, ThreeNotesOpenOnTheNewest) {
     EXPECT_EQ(Author(0), AuthorRow("JOHN", "John Smith", "04/01/92"));
     EXPECT_EQ(Line(0, 1), Pad("The newest.", 50));
     EXPECT_EQ(Win(0, 18, 1, 33), std::string(33, ' '));
-    EXPECT_EQ(Win(1, 18, 1, 33), kEndMessage);   // N on the newest
+    EXPECT_EQ(Win(1, 18, 1, 33), kEndMessage);  // N on the newest
     EXPECT_EQ(Author(1), AuthorRow("JOHN", "John Smith", "04/01/92"));
     EXPECT_EQ(Author(2), AuthorRow("MARY", "Mary Jones", "03/01/92"));
     EXPECT_EQ(Win(2, 6, 2, 30), "This note will not be printed ");
-    EXPECT_EQ(CellIn(display.screens[2], 14, 8).attr, 0x0F);  // bright white
+    EXPECT_EQ(CellIn(display.screens[2], 14, 8).attr, 0x0F);            // bright white
     EXPECT_EQ(Author(3), AuthorRow("JOHN", "John Smith", "02/01/92"));  // the oldest
     EXPECT_EQ(Line(3, 2), Pad("Prices agreed by phone.", 50));
     EXPECT_EQ(Win(3, 6, 2, 30), std::string(30, ' '));
-    EXPECT_EQ(Win(4, 18, 1, 33), kEndMessage);   // a third P
+    EXPECT_EQ(Win(4, 18, 1, 33), kEndMessage);  // a third P
     EXPECT_EQ(Author(4), AuthorRow("JOHN", "John Smith", "02/01/92"));
     EXPECT_EQ(Author(5), AuthorRow("MARY", "Mary Jones", "03/01/92"));
     EXPECT_EQ(Highlighted(5), " Next ");
@@ -103,7 +104,8 @@ TEST_F(NotesMenuTest, AnotherUsersNoteCannotBeChanged) {
     // The newest of JAN92's notes is Mary Jones's.
     OpenDocument("ARCH0001VOL", "JAN92", 1);
     Run({Ascii('U'), Ascii('D'), Ascii('S'), Ascii('u'), kKeyEnter, Ascii('E')});
-    const char* highlight[] = {" Add ", " Update ", " Delete ", " Suppress ", " Update ", " Update "};
+    const char* highlight[] = {" Add ",      " Update ", " Delete ",
+                               " Suppress ", " Update ", " Update "};
     for (size_t k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(Highlighted(k), highlight[k]);
@@ -120,7 +122,8 @@ TEST_F(NotesMenuTest, AnotherUsersNoteCannotBeChanged) {
 TEST_F(NotesMenuTest, ArrowsMoveTheItemWithWrapAndRunNothing) {
     OpenDocument("ARCH0001VOL", "JAN92", 4);
     Run({kUp, kLeft, kRight, kRight, kDown, Ext(pc_scan_home), Ascii('x'), kKeyEsc});
-    const char* highlight[] = {" Add ", " Exit ", " Previous ", " Exit ", " Add ", " Update ", " Update ", " Update "};
+    const char* highlight[] = {" Add ", " Exit ",   " Previous ", " Exit ",
+                               " Add ", " Update ", " Update ",   " Update "};
     for (size_t k = 0; k < 8; ++k) EXPECT_EQ(Highlighted(k), highlight[k]) << k;
     EXPECT_EQ(Win(7, 18, 1, 33), std::string(33, ' '));  // and nothing ran
 }
@@ -153,7 +156,8 @@ TEST_F(NotesMenuTest, AddKeepsTheLinesAsTypedAndEscStoresNothing) {
 
     EXPECT_EQ(HeadsOf("ARCH0001VOL", "JAN92", 4), std::vector<int32_t>{3});
     EXPECT_EQ(NotesOf("ARCH0001VOL", "JAN92", 4),
-              (std::vector<StoredNote>{{3, 7, Today(), NoteLines({"   ABC", "DEF"}).substr(0, 53), " "}}));
+              (std::vector<StoredNote>{
+                  {3, 7, Today(), NoteLines({"   ABC", "DEF"}).substr(0, 53), " "}}));
     EXPECT_EQ(viewer_doc.notes_exist, 1);
 }
 
@@ -186,12 +190,12 @@ TEST_F(NotesMenuTest, SuppressTwice) {
 TEST_F(NotesMenuTest, DeletingTheOnlyNoteDeletesTheHead) {
     OpenDocument("ARCH0001VOL", "1\\MAR92", 1);
     // D answered with n keeps it; D and y delete it; a later Add makes a new head.
-    Run({Ascii('D'), Ascii('n'), kKeyEnter, Ascii('D'), Ascii('Y'), kKeyEnter, Ascii('N'), Ascii('A'),
-         Ascii('N'), Ascii('e'), Ascii('w'), kF10, Ascii('E')});
+    Run({Ascii('D'), Ascii('n'), kKeyEnter, Ascii('D'), Ascii('Y'), kKeyEnter, Ascii('N'),
+         Ascii('A'), Ascii('N'), Ascii('e'), Ascii('w'), kF10, Ascii('E')});
     EXPECT_EQ(Win(1, 17, 1, 35), "   Delete this Note?: [   ]        ");
     EXPECT_EQ(Win(3, 17, 1, 35), std::string(35, ' '));
     EXPECT_EQ(Author(3), AuthorRow("JOHN", "John Smith", "04/02/92"));  // kept
-    EXPECT_EQ(Author(6), std::string(43, ' '));                       // deleted: blank
+    EXPECT_EQ(Author(6), std::string(43, ' '));                         // deleted: blank
     EXPECT_EQ(Line(6, 1), std::string(50, ' '));
     EXPECT_EQ(Win(7, 18, 1, 33), kEndMessage);  // N: the list is empty
     std::vector<int32_t> heads = HeadsOf("ARCH0001VOL", "1\\MAR92", 1);
@@ -219,8 +223,6 @@ TEST_F(NotesMenuTest, WideModeIsLeftForTheMenuAndTakenUpAgain) {
     EXPECT_EQ(screen_state.screen_rows, 43);
 }
 
-
-
 // What another program does to the notes while the menu shows one: a second connection to
 // the archive's database, changing rows between the menu and the user's key.
 class StaleNoteTest : public NotesMenuTest {
@@ -238,13 +240,16 @@ protected:
     }
     void Exec(const std::string& sql) {
         char* err = nullptr;
-        EXPECT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        EXPECT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK)
+            << (err ? err : "");
         sqlite3_free(err);
     }
     int64_t ShownRow(const char* label, const char* note_file) {
         sqlite3_stmt* st = nullptr;
-        std::string sql = "SELECT t.rowid FROM note_tail t JOIN note_head h ON t.note_seq = h.note_seq "
-                          "WHERE h.od_label = '" + std::string(label) + "' AND h.od_file = '" + note_file + "'";
+        std::string sql =
+            "SELECT t.rowid FROM note_tail t JOIN note_head h ON t.note_seq = h.note_seq "
+            "WHERE h.od_label = '" +
+            std::string(label) + "' AND h.od_file = '" + note_file + "'";
         EXPECT_EQ(sqlite3_prepare_v2(other, sql.c_str(), -1, &st, nullptr), SQLITE_OK);
         int64_t rowid = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
         sqlite3_finalize(st);
@@ -275,8 +280,10 @@ TEST_F(StaleNoteTest, ChangeOfANoteChangedElsewhereChangesNothing) {
         display.before_key = [&](size_t k) {
             if (k != 0) return;
             Exec("DELETE FROM note_tail WHERE rowid = " + std::to_string(rowid));
-            Exec("INSERT INTO note_tail (rowid, note_seq, user_id, note_date, note, suppress) VALUES (" +
-                 std::to_string(rowid) + ", 1, 3, 33000, 'Not yours.', ' ')");
+            Exec(
+                "INSERT INTO note_tail (rowid, note_seq, user_id, note_date, note, suppress) "
+                "VALUES (" +
+                std::to_string(rowid) + ", 1, 3, 33000, 'Not yours.', ' ')");
         };
         Run(c.keys);
         // The other note stands as it was written; John's document shows no note now.
@@ -296,7 +303,8 @@ TEST_F(StaleNoteTest, ShownNoteChangedByTheSameAuthorIsStillHis) {
     OpenDocument("ARCH0001VOL", "1\\MAR92", 1);
     const int64_t rowid = ShownRow("ARCH0001VOL", "1\\MAR92");
     display.before_key = [&](size_t k) {
-        if (k == 0) Exec("UPDATE note_tail SET suppress = 'X' WHERE rowid = " + std::to_string(rowid));
+        if (k == 0)
+            Exec("UPDATE note_tail SET suppress = 'X' WHERE rowid = " + std::to_string(rowid));
     };
     Run({Ascii('S'), Ascii('E')});
     EXPECT_EQ(NotesOf("ARCH0001VOL", "1\\MAR92", 1)[0].suppress, "X");
@@ -305,7 +313,8 @@ TEST_F(StaleNoteTest, ShownNoteChangedByTheSameAuthorIsStillHis) {
 
 TEST_F(NotesMenuTest, DocumentWithoutAHeadListsNoNotes) {
     // Rows under note_seq 0, left by earlier runs, belong to no document.
-    ASSERT_EQ(sql_execute_text(" insert into note_tail values ( 0 , 7 , 33000 , \"Orphan\" , \" \" )"), 0)
+    ASSERT_EQ(
+        sql_execute_text(" insert into note_tail values ( 0 , 7 , 33000 , \"Orphan\" , \" \" )"), 0)
         << sql_comm_area.message;
     OpenDocument("ARCH0001VOL", "JAN92", 4);
     viewer_doc.notes_exist = 1;  // as a stale count would leave it

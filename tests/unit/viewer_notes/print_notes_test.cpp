@@ -18,10 +18,11 @@ namespace {
 // with CR LF.
 std::string Printed(const char* date, const char* fname, const char* fullname,
                     const std::vector<std::string>& lines) {
-    std::string names = std::string(fname) + std::string(15 - std::strlen(fname), ' ') + " " + fullname +
-                        std::string(25 - std::strlen(fullname), ' ');
+    std::string names = std::string(fname) + std::string(15 - std::strlen(fname), ' ') + " " +
+                        fullname + std::string(25 - std::strlen(fullname), ' ');
     std::string out = "\r\n     " + std::string(date) + "   " + names + ":\r\n";
-    for (const std::string& l : lines) out += std::string(18, ' ') + l + std::string(50 - l.size(), ' ') + "\r\n";
+    for (const std::string& l : lines)
+        out += std::string(18, ' ') + l + std::string(50 - l.size(), ' ') + "\r\n";
     return out;
 }
 const std::string kTop = "\r\n\r\n\r\n\r\n\r\n\r\n";
@@ -35,7 +36,9 @@ protected:
         ViewerPrint& p = viewer_print;
         p.printer_ready = 1;
         p.overlay_mode = 1;
-        std::snprintf(p.printer_setup, sizeof p.printer_setup, "\x1b" "E");
+        std::snprintf(p.printer_setup, sizeof p.printer_setup,
+                      "\x1b"
+                      "E");
         p.printer_setup_len = 2;
     }
     void ToFile(int16_t append) {
@@ -54,13 +57,15 @@ TEST_F(PrintNotesTest, NewestFirstWithoutSuppressedNotes) {
     // The fixture's JAN92 page 1: John Smith's note and Mary Jones's suppressed one.
     OpenDocument("ARCH0001VOL", "JAN92", 1);
     StoreNote("ARCH0001VOL", "JAN92", 1, 8, Day(3, 5), NoteLines({"", "", "Second line only."}));
-    StoreNote("ARCH0001VOL", "JAN92", 1, 99, Day(3, 9), "Author gone.");  // no users_def row
+    StoreNote("ARCH0001VOL", "JAN92", 1, 99, Day(3, 9), "Author gone.");        // no users_def row
     StoreNote("ARCH0001VOL", "JAN92", 1, 7, Day(3, 7), std::string(500, ' '));  // empty
     ToPrinter();
     display.keys.push_back(Ascii('x'));  // read and dropped after the first note
     PrintNotes();
     EXPECT_EQ(HostFile("lpt1.out"),
-              "\x1b" "E\r" + kTop + Printed("03/09/92", "", "", {"Author gone."}) +
+              "\x1b"
+              "E\r" +
+                  kTop + Printed("03/09/92", "", "", {"Author gone."}) +
                   Printed("03/05/92", "MARY", "Mary Jones", {"", "", "Second line only."}) +
                   Printed("02/01/92", "JOHN", "John Smith",
                           {"Checked against the order book.", "Prices agreed by phone."}) +
@@ -82,7 +87,8 @@ TEST_F(PrintNotesTest, PageBreakBeforeTheNoteThatWouldReachSixtyLines) {
     std::string expected = kTop;
     for (int n = 6; n >= 1; --n) {
         if (n == 2) expected += "\f" + kTop;  // 6 + 4 x 11 = 50, and 50 + 10 reaches 60
-        expected += Printed(("05/0" + std::to_string(n) + "/92").c_str(), "JOHN", "John Smith", ten);
+        expected +=
+            Printed(("05/0" + std::to_string(n) + "/92").c_str(), "JOHN", "John Smith", ten);
     }
     EXPECT_EQ(HostFile("c/NOTES.TXT"), expected);
 }
@@ -92,7 +98,9 @@ TEST_F(PrintNotesTest, AllSuppressed) {
     sql_execute_text(" update note_tail set suppress = \"X\"");
     ToPrinter();
     PrintNotes();
-    EXPECT_EQ(HostFile("lpt1.out"), "\x1b" "E\r\f\r");
+    EXPECT_EQ(HostFile("lpt1.out"),
+              "\x1b"
+              "E\r\f\r");
     // A print file written anew is emptied and gets nothing.
     { std::ofstream(dir + "/c/NOTES.TXT") << "earlier output"; }
     ToFile(0);
@@ -103,7 +111,10 @@ TEST_F(PrintNotesTest, AllSuppressed) {
 TEST_F(PrintNotesTest, BatchAppendsEveryDocumentToOneFile) {
     StoreNote("ARCH2", "MAY92", 1, 7, Day(6, 1), "Third document.");
     ToFile(1);
-    struct Doc { const char* file; int16_t offset; } docs[] = {{"JAN92", 1}, {"1\\MAR92", 1}};
+    struct Doc {
+        const char* file;
+        int16_t offset;
+    } docs[] = {{"JAN92", 1}, {"1\\MAR92", 1}};
     for (const Doc& d : docs) {
         OpenDocument("ARCH0001VOL", d.file, d.offset);
         PrintNotes();
@@ -111,9 +122,11 @@ TEST_F(PrintNotesTest, BatchAppendsEveryDocumentToOneFile) {
     OpenDocument("ARCH2", "MAY92", 1);
     PrintNotes();
     EXPECT_EQ(HostFile("c/NOTES.TXT"),
-              kTop + Printed("02/01/92", "JOHN", "John Smith", {"Checked against the order book.", "Prices agreed by phone."}) +
-                  kTop + Printed("04/02/92", "JOHN", "John Smith", {"Paid in full."}) +
-                  kTop + Printed("06/01/92", "JOHN", "John Smith", {"Third document."}));
+              kTop +
+                  Printed("02/01/92", "JOHN", "John Smith",
+                          {"Checked against the order book.", "Prices agreed by phone."}) +
+                  kTop + Printed("04/02/92", "JOHN", "John Smith", {"Paid in full."}) + kTop +
+                  Printed("06/01/92", "JOHN", "John Smith", {"Third document."}));
 }
 
 TEST_F(PrintNotesTest, EscStopsAfterTheCurrentNote) {
@@ -124,23 +137,34 @@ TEST_F(PrintNotesTest, EscStopsAfterTheCurrentNote) {
     ToPrinter();
     display.keys.push_back(kKeyEsc);
     PrintNotes();
-    EXPECT_EQ(HostFile("lpt1.out"), "\x1b" "E\r" + kTop + Printed("05/02/92", "JOHN", "John Smith", {"Newer."}) + "\f\r");
+    EXPECT_EQ(HostFile("lpt1.out"),
+              "\x1b"
+              "E\r" +
+                  kTop + Printed("05/02/92", "JOHN", "John Smith", {"Newer."}) + "\f\r");
     EXPECT_TRUE(display.keys.empty());
 }
 
 TEST_F(PrintNotesTest, RefusalsWriteNothing) {
     struct {
-        const char* what; int16_t overlay; int16_t ready; const char* file; const char* path; const char* message;
+        const char* what;
+        int16_t overlay;
+        int16_t ready;
+        const char* file;
+        const char* path;
+        const char* message;
     } cases[] = {
-        {"no printer without overlay", 0, 0, "JAN92", "C:\\NOTES.TXT", "A printer needs to be selected first."},
+        {"no printer without overlay", 0, 0, "JAN92", "C:\\NOTES.TXT",
+         "A printer needs to be selected first."},
         {"no notes", 1, 1, "FEB92", "C:\\NOTES.TXT", "There aren't any notes to print."},
         {"a destination that cannot be opened", 1, 1, "JAN92", "C:\\X\\N",
          "Error '2' opening List device 'C:\\X\\N', contact the System Administrator."},
-        {"no destination at all", 1, 1, "JAN92", "", "Error '2' opening List device '', contact the System Administrator."},
+        {"no destination at all", 1, 1, "JAN92", "",
+         "Error '2' opening List device '', contact the System Administrator."},
         {"two heads for one document", 1, 1, "MAR92", "C:\\NOTES.TXT",
          "The notes of this document cannot be read (error -284)."},
     };
-    for (int i = 0; i < 2; ++i) sql_execute_text(" insert into note_head values ( 0 , \"ARCH0001VOL\" , \"MAR92\" , 1 )");
+    for (int i = 0; i < 2; ++i)
+        sql_execute_text(" insert into note_head values ( 0 , \"ARCH0001VOL\" , \"MAR92\" , 1 )");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         OpenDocument("ARCH0001VOL", c.file, 1);

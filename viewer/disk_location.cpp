@@ -60,6 +60,9 @@ bool ScanDrives(const std::string& wanted) {
         char pattern[] = "C:*.*";
         pattern[0] = letter;
         dos_ffblk f;
+        // Only a critical error of this search passes the drive over, not one an earlier
+        // DOS call left recorded.
+        service_state.drive_error = 0;
         int rc = dos_findfirst(pattern, &f, dos_a_label);
         if (service_state.drive_error != 0) {
             service_state.drive_error = 0;

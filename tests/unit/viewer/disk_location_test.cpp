@@ -58,6 +58,18 @@ TEST_F(DiskLocationTest, FindsTheDrive) {
     EXPECT_TRUE(display.screens.empty());  // no prompt, none of DOS's own either
 }
 
+// A critical error that an earlier DOS call left recorded does not pass over the first drive
+// of the scan, where the disk is.
+TEST_F(DiskLocationTest, AnEarlierCriticalErrorDoesNotHideTheFirstDrive) {
+    UseDriveTable("C: c label=CDISK\nD: d label=ARCH0001VOL\n", "own-drives.conf", false);
+    SetDocument("CDISK", "\\X", 1, 1, "0");
+    service_state.drive_error = 1;
+    CheckOpticalDisk();
+    EXPECT_STREQ(viewer_doc.doc_drive, "C:");
+    EXPECT_EQ(service_state.abort_flag, 0);
+    EXPECT_TRUE(display.screens.empty());  // no disk prompt
+}
+
 TEST_F(DiskLocationTest, OpensTheContainerOnTheDiskFound) {
     const struct {
         const char* label;

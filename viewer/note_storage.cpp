@@ -112,35 +112,41 @@ int32_t StoreNewNote(const char* note, int32_t day) {
 namespace {
 
 // A change of one note, guarded: it touches the row only while it is still the note the
-// user was shown (the same row, under the same head, by the same author). Another program
-// may have deleted that note meanwhile, and the engine may have given its row id to a new
-// note of another document or author. 0 when the note was changed, kNoteChangedElsewhere
-// when no row matched, else the failing code.
+// user was shown (the same row, under the same head, by the same author, with the text shown).
+// Another program may have deleted that note meanwhile, and the engine may have given its row
+// id to a new note of another document or author, or to a new note of the same author under
+// the same head; only the text tells that one apart. 0 when the note was changed,
+// kNoteChangedElsewhere when no row matched, else the failing code.
 int32_t ChangeShownNote(const std::string& text, std::vector<host_variable> inputs, int32_t rowid,
-                        int32_t user_id) {
+                        int32_t user_id, const char* shown) {
     inputs.push_back(sql_in_integer(rowid));
     inputs.push_back(sql_in_integer(note_store.note_seq_cur));
     inputs.push_back(sql_in_integer(user_id));
-    int32_t rc =
-        sql_execute_text(text + " where rowid = ? and note_seq = ? and user_id = ?", inputs);
+    // An all-blank text is stored as NULL, which no comparison finds equal.
+    const size_t n = strnlen(shown, kNoteColumnChars);
+    const bool blank = std::strspn(shown, " ") >= n;
+    if (!blank) inputs.push_back(sql_in_char(shown, kNoteColumnChars));
+    int32_t rc = sql_execute_text(text + " where rowid = ? and note_seq = ? and user_id = ?" +
+                                      (blank ? " and note is null" : " and note = ?"),
+                                  inputs);
     if (rc != 0) return rc;
     return sql_comm_area.errd[2] == 0 ? kNoteChangedElsewhere : 0;
 }
 
 }  // namespace
 
-int32_t UpdateNoteText(const char* note, int32_t rowid, int32_t user_id) {
+int32_t UpdateNoteText(const char* note, const char* shown, int32_t rowid, int32_t user_id) {
     return ChangeShownNote(" update note_tail set note = ?", {sql_in_char(note, kNoteColumnChars)},
-                           rowid, user_id);
+                           rowid, user_id, shown);
 }
 
-int32_t UpdateNoteSuppress(const char* mark, int32_t rowid, int32_t user_id) {
+int32_t UpdateNoteSuppress(const char* mark, const char* shown, int32_t rowid, int32_t user_id) {
     return ChangeShownNote(" update note_tail set suppress = ?", {sql_in_char(mark, 1)}, rowid,
-                           user_id);
+                           user_id, shown);
 }
 
-int32_t DeleteNoteTail(int32_t rowid, int32_t user_id) {
-    return ChangeShownNote(" delete from note_tail", {}, rowid, user_id);
+int32_t DeleteNoteTail(const char* shown, int32_t rowid, int32_t user_id) {
+    return ChangeShownNote(" delete from note_tail", {}, rowid, user_id, shown);
 }
 
 int32_t DeleteNoteHead() {

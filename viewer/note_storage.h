@@ -45,14 +45,14 @@ void ReadNoteAuthor(int32_t user_id, char (&fname)[kUserFnameChars + 1],
 int32_t StoreNewNote(const char* note, int32_t day);
 
 // The changes of the notes menu to the note the user was shown: the note of the engine's
-// row id rowid, under the head note_seq_cur, by the author user_id. The row is changed only
-// while all three still match; otherwise nothing is changed and the result is
-// kNoteChangedElsewhere (another program changed or deleted the note meanwhile). 0 when
-// changed, else the failing SQL code.
+// row id rowid, under the head note_seq_cur, by the author user_id, with the text shown (as
+// fetched, before any edit). The row is changed only while all four still match; otherwise
+// nothing is changed and the result is kNoteChangedElsewhere (another program changed or
+// deleted the note meanwhile). 0 when changed, else the failing SQL code.
 constexpr int32_t kNoteChangedElsewhere = 100;
-int32_t UpdateNoteText(const char* note, int32_t rowid, int32_t user_id);
-int32_t UpdateNoteSuppress(const char* mark, int32_t rowid, int32_t user_id);
-int32_t DeleteNoteTail(int32_t rowid, int32_t user_id);
+int32_t UpdateNoteText(const char* note, const char* shown, int32_t rowid, int32_t user_id);
+int32_t UpdateNoteSuppress(const char* mark, const char* shown, int32_t rowid, int32_t user_id);
+int32_t DeleteNoteTail(const char* shown, int32_t rowid, int32_t user_id);
 // Deletes the head note_seq_cur (the document's last note is gone); notes_exist 0 and
 // note_seq_cur 0 whatever the result.
 int32_t DeleteNoteHead();

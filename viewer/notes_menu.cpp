@@ -1,6 +1,7 @@
 #include "viewer/notes_menu.h"
 
 #include <cctype>
+#include <cstring>
 
 #include "pc/pc.h"
 #include "program/qzglobal.h"
@@ -74,13 +75,17 @@ void AddItem() {
 void UpdateItem() {
     if (!MayChangeShownNote()) return;
     if (FetchNote(SQL_FETCH_CURRENT) != 0) return;
+    // The text as shown, before the editor changes it in place: the guard of the change.
+    char shown[sizeof notes_menu.note];
+    std::memcpy(shown, notes_menu.note, sizeof shown);
     SetCursorMode(1);
     ShowNoteHint("F10 to save note");
     EditNoteText(notes_menu.note, kFirstNoteRow, kNoteCol);
     ShowNoteHint(kHintBlanks);
     // The edit is stored whichever key ended the editor.
-    const int32_t rc = StoreWaitingOutLocks(
-        [] { return UpdateNoteText(notes_menu.note, notes_menu.rowid, notes_menu.user_id); });
+    const int32_t rc = StoreWaitingOutLocks([&shown] {
+        return UpdateNoteText(notes_menu.note, shown, notes_menu.rowid, notes_menu.user_id);
+    });
     if (rc == kNoteChangedElsewhere)
         ShowNotesChangedElsewhere();
     else
@@ -92,8 +97,9 @@ void SuppressItem() {
     if (!MayChangeShownNote()) return;
     const char* mark = notes_menu.suppress[0] == 'X' ? " " : "X";
     ShowSuppressFlag(mark);
-    const int32_t rc = StoreWaitingOutLocks(
-        [mark] { return UpdateNoteSuppress(mark, notes_menu.rowid, notes_menu.user_id); });
+    const int32_t rc = StoreWaitingOutLocks([mark] {
+        return UpdateNoteSuppress(mark, notes_menu.note, notes_menu.rowid, notes_menu.user_id);
+    });
     if (rc == kNoteChangedElsewhere)
         ShowNotesChangedElsewhere();
     else
@@ -115,7 +121,8 @@ void DeleteItem() {
     // for other programs: a note added meanwhile is either seen here, and keeps the head,
     // or finds no head and makes its own.
     bool change = StoreWaitingOutLocks([] { return BeginNoteChange(); }) == 0;
-    if (DeleteNoteTail(notes_menu.rowid, notes_menu.user_id) == kNoteChangedElsewhere) {
+    if (DeleteNoteTail(notes_menu.note, notes_menu.rowid, notes_menu.user_id) ==
+        kNoteChangedElsewhere) {
         if (change) EndNoteChange(false);
         ShowNotesChangedElsewhere();
         SetCursorMode(0);

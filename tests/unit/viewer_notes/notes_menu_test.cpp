@@ -311,6 +311,55 @@ TEST_F(StaleNoteTest, ShownNoteChangedByTheSameAuthorIsStillHis) {
     EXPECT_EQ(Win(1, 18, 1, 40), std::string(40, ' '));
 }
 
+TEST_F(StaleNoteTest, NewNoteOfTheSameAuthorInTheShownNotesRowIsNotChanged) {
+    // John's MAR92 note is shown; in his second program he deletes it and writes a new one
+    // on the same document, which the engine gives the same row id (same head, same author).
+    // The note shown is gone: nothing of the new one is changed.
+    const uint16_t kF10Key = Ext(pc_scan_f10);
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> keys;
+        size_t after;
+    } cases[] = {
+        {"update", {Ascii('U'), Ascii('X'), kF10Key, Ascii('E')}, 3},
+        {"suppress", {Ascii('S'), Ascii('E')}, 1},
+        {"delete", {Ascii('D'), Ascii('y'), kKeyEnter, Ascii('E')}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        OpenDocument("ARCH0001VOL", "1\\MAR92", 1);
+        const int64_t rowid = ShownRow("ARCH0001VOL", "1\\MAR92");
+        ASSERT_GT(rowid, 0);
+        const std::vector<StoredNote> before = NotesOf("ARCH0001VOL", "1\\MAR92", 1);
+        ASSERT_EQ(before.size(), 1u);
+        const StoredNote fresh{before[0].note_seq, before[0].user_id, 33001, "Written elsewhere.",
+                               " "};
+        display.before_key = [&](size_t k) {
+            if (k != 0) return;
+            Exec("DELETE FROM note_tail WHERE rowid = " + std::to_string(rowid));
+            Exec("INSERT INTO note_tail (note_seq, user_id, note_date, note, suppress) VALUES (" +
+                 std::to_string(fresh.note_seq) + ", " + std::to_string(fresh.user_id) +
+                 ", 33001, 'Written elsewhere.', ' ')");
+            ASSERT_EQ(ShownRow("ARCH0001VOL", "1\\MAR92"), rowid);
+        };
+        Run(c.keys);
+        EXPECT_EQ(NotesOf("ARCH0001VOL", "1\\MAR92", 1), std::vector<StoredNote>{fresh});
+        EXPECT_EQ(Win(c.after, 18, 1, 40), Pad("  Note was changed or deleted elsewhere", 40));
+    }
+}
+
+TEST_F(StaleNoteTest, BlankedNoteCanStillBeChanged) {
+    // A note edited to blanks is stored without a text; it is still the note shown.
+    OpenDocument("ARCH0001VOL", "1\\MAR92", 1);
+    const int64_t rowid = ShownRow("ARCH0001VOL", "1\\MAR92");
+    Exec("UPDATE note_tail SET note = NULL WHERE rowid = " + std::to_string(rowid));
+    Run({Ascii('S'), Ascii('D'), Ascii('y'), kKeyEnter, Ascii('E')});
+    EXPECT_TRUE(NotesOf("ARCH0001VOL", "1\\MAR92", 1).empty());
+    EXPECT_EQ(Win(1, 18, 1, 40), std::string(40, ' '));
+}
+
 TEST_F(NotesMenuTest, DocumentWithoutAHeadListsNoNotes) {
     // Rows under note_seq 0, left by earlier runs, belong to no document.
     ASSERT_EQ(

@@ -547,17 +547,10 @@ void term_terminal_display::write_last_screen(const pc_screen_view& v) {
                 line += ' ';
                 continue;
             }
-            if (glyph_attrs_[ch]) {
+            if (glyph_attrs_[ch])
                 line += plain_line_drawing(term_cp437_line_drawing(ch));
-            } else {
-                char bytes[MB_LEN_MAX];
-                std::mbstate_t state{};
-                size_t n = std::wcrtomb(bytes, glyph_[ch], &state);
-                if (n == static_cast<size_t>(-1))
-                    line += '?';
-                else
-                    line.append(bytes, n);
-            }
+            else
+                line += glyph_bytes_[ch];  // as the screen was drawn
             kept = line.size();
         }
         line.resize(kept);

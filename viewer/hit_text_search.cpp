@@ -131,10 +131,6 @@ void AskAboutAbsentDisk() {
 // doubles it. The document's pages are passed over where they stand in the buffer.
 PageBytes page_bytes(4096, 64 * 1024, false);
 
-bool CompressedPages() {
-    return qz_app.pages_compressed[0] == 'Y' || qz_app.pages_compressed[0] == 'y';
-}
-
 // The part of the pattern that a page's bytes must hold when one of its lines holds the
 // pattern: the whole pattern in the plain form; in the compressed form, where blanks may
 // come from blank runs, its longest piece without blanks. Empty when no part will do.

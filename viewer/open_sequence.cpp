@@ -149,7 +149,7 @@ void LoadPages() {
     // Pages are found in large reads of the container; a page that the scan leaves to the
     // page reader (the refused one among them) is read by it. A page that runs past the bytes
     // read is scanned again once more bytes are in.
-    const bool compressed = qz_app.pages_compressed[0] == 'Y' || qz_app.pages_compressed[0] == 'y';
+    const bool compressed = CompressedPages();
     PageBytes& bytes = load_bytes;
     bytes.Restart(d.page_index[0]);
     while (counter < d.total_pages && d.end_of_doc == 0 && counter < kPageIndexEntries) {

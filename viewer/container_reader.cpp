@@ -153,11 +153,6 @@ bool ReadCompressedLine(HeldBytes& in, char* out) {
     return form_feed;
 }
 
-bool CompressedPages() {
-    char c = qz_app.pages_compressed[0];
-    return c == 'Y' || c == 'y';
-}
-
 // One plain read of at most 254 characters into work_line; false when it found nothing
 // (work_line then stays as it was).
 bool ReadWorkLine(FILE* fp) {
@@ -171,6 +166,11 @@ bool ReadWorkLine(FILE* fp) {
 }
 
 }  // namespace
+
+bool CompressedPages() {
+    char c = qz_app.pages_compressed[0];
+    return c == 'Y' || c == 'y';
+}
 
 int16_t ReadPage() {
     ViewerDocument& d = viewer_doc;

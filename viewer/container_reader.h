@@ -12,6 +12,11 @@
 
 #include <cstdint>
 
+// True when the current application writes its pages in the compressed form (blank runs
+// as byte 0 and a count). Everything that reads pages, whole or by their bytes, reads them
+// in this form.
+bool CompressedPages();
+
 // Reads the page that starts at the position of doc_fp into page_lines and returns its
 // number of stored lines; sets end_of_doc when the end of the file was met. A page of 100
 // stored lines is refused, and a read error (not the end of the file) reported: message,

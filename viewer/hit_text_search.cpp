@@ -24,6 +24,7 @@
 #include "screen/read_key.h"
 #include "viewer/container_reader.h"
 #include "viewer/disk_location.h"
+#include "viewer/page_bytes.h"
 #include "viewer/page_scan.h"
 #include "viewer/screen_setup.h"
 #include "viewer/search_container.h"
@@ -126,54 +127,9 @@ void AskAboutAbsentDisk() {
 }
 
 // The bytes of the pages of the open document, read from doc_fp in growing pieces: the
-// document's pages are passed over where they stand in the buffer.
-struct PageBytes {
-    std::vector<uint8_t> buf;
-    long base = 0;     // file position of buf[0]
-    size_t off = 0;    // the next page's first byte in buf
-    size_t avail = 0;  // bytes in buf
-    bool at_end = false;
-    int failed = 0;  // the cause of a read error (not the end of the file), or 0
-    size_t piece = 0;
-
-    void Restart(long position) {
-        base = position;
-        off = avail = 0;
-        at_end = false;
-        failed = 0;
-        piece = 4096;
-    }
-    // The page at off, read on until it is whole or the scan leaves it to the page reader.
-    PageScanResult Next(FILE* fp, bool compressed) {
-        if (buf.size() < kMaxPageScanBytes + 64 * 1024) buf.resize(kMaxPageScanBytes + 64 * 1024);
-        PageScanResult page = ScanPage(buf.data() + off, avail - off, at_end, compressed);
-        while (!page.found && !at_end && avail - off < kMaxPageScanBytes) {
-            std::memmove(buf.data(), buf.data() + off, avail - off);
-            base += long(off);
-            avail -= off;
-            off = 0;
-            // The first piece is small, as a document often ends within a few pages; a page
-            // that needs more doubles it.
-            const size_t want = std::min(piece, buf.size() - avail);
-            piece = std::min<size_t>(piece * 2, 64 * 1024);
-            const size_t got = std::fread(buf.data() + avail, 1, want, fp);
-            avail += got;
-            at_end = got < want;
-            if (at_end && std::ferror(fp)) {
-                failed = errno != 0 ? errno : EIO;
-                page.found = false;
-                return page;
-            }
-            page = ScanPage(buf.data(), avail, at_end, compressed);
-        }
-        return page;
-    }
-};
-PageBytes page_bytes;
-
-bool CompressedPages() {
-    return qz_app.pages_compressed[0] == 'Y' || qz_app.pages_compressed[0] == 'y';
-}
+// first is small, as a document often ends within a few pages; a page that needs more
+// doubles it. The document's pages are passed over where they stand in the buffer.
+PageBytes page_bytes(4096, 64 * 1024, false);
 
 // The part of the pattern that a page's bytes must hold when one of its lines holds the
 // pattern: the whole pattern in the plain form; in the compressed form, where blanks may
@@ -302,7 +258,7 @@ void SearchPages() {
                 ReportReadError(bytes.failed);
                 break;
             }
-            const uint8_t* at = bytes.buf.data() + bytes.off;
+            const uint8_t* at = bytes.Page();
             by_lines = !page.found || BytesHold(at, page.length, piece) ||
                        (header_page &&
                         StoredLinesBound(at, page.length, compressed) + size_t(cp.header_lines) >=
@@ -311,7 +267,7 @@ void SearchPages() {
         long next_page;
         bool end;
         if (by_lines) {
-            if (blocks) std::fseek(fp, bytes.base + long(bytes.off), SEEK_SET);
+            if (blocks) std::fseek(fp, bytes.Position(), SEEK_SET);
             const int16_t count = ReadPage();
             // A refused page, or one that could not be read, has closed doc_fp.
             if (service_state.abort_flag) break;
@@ -325,7 +281,7 @@ void SearchPages() {
             bytes.off += page.length;
             end = page.end_of_doc;
             viewer_doc.end_of_doc = end ? 1 : 0;
-            next_page = bytes.base + long(bytes.off);
+            next_page = bytes.Position();
             // None of the page's lines holds the text. The keys the line loop would have
             // taken meanwhile are taken here: Esc ends the page, and the look after the page
             // may still take a key after it.

@@ -45,35 +45,6 @@ enum : int16_t {
     kCtrlL = 12,
     kCtrlT = 20,
 };
-// Scan codes of the extended keys, by the PC's names.
-enum : int16_t {
-    kShiftTab = pc_scan_shift_tab,
-    kAltP = pc_scan_alt_p,
-    kAltX = pc_scan_alt_x,
-    kF1 = pc_scan_f1,
-    kF2 = pc_scan_f2,
-    kF3 = pc_scan_f3,
-    kF4 = pc_scan_f4,
-    kF5 = pc_scan_f5,
-    kF6 = pc_scan_f6,
-    kF7 = pc_scan_f7,
-    kF9 = pc_scan_f9,
-    kHome = pc_scan_home,
-    kUp = pc_scan_up,
-    kPgUp = pc_scan_pgup,
-    kLeft = pc_scan_left,
-    kRight = pc_scan_right,
-    kEnd = pc_scan_end,
-    kDown = pc_scan_down,
-    kPgDn = pc_scan_pgdn,
-    kCtrlPgDn = pc_scan_ctrl_pgdn,
-    kAlt1 = pc_scan_alt_1,
-    kAlt4 = pc_scan_alt_4,
-    kAlt5 = pc_scan_alt_5,
-    kAlt9 = pc_scan_alt_9,
-    kAlt0 = pc_scan_alt_0,
-    kCtrlPgUp = pc_scan_ctrl_pgup,
-};
 
 // The band colour pairs of Alt-5 to Alt-9.
 struct BandPair {
@@ -248,11 +219,11 @@ void GraphicView() {
 After ExtendedKey(int16_t scan, KeyContext& k) {
     const bool cursor = D.cursor_mode == 1;
     switch (scan) {
-    case kF1:
+    case pc_scan_f1:
         HelpDisplay();
         Redraw();
         break;
-    case kF2:
+    case pc_scan_f2:
         SwitchColumns();
         if (D.cursor_mode == 1) {
             // The new height asks for its own cursor shape; and back from the wide mode the
@@ -264,38 +235,38 @@ After ExtendedKey(int16_t scan, KeyContext& k) {
         }
         Redraw();
         break;
-    case kF3:
-    case kAltX: k.done = true; break;
-    case kF4:
+    case pc_scan_f3:
+    case pc_scan_alt_x: k.done = true; break;
+    case pc_scan_f4:
         PrintMenu();
         Redraw();
         break;
-    case kF5:
+    case pc_scan_f5:
         NotesMenu();
         // The notes menu leaves the cursor hidden: in cursor mode the viewer's cursor comes
         // back at its home position, as after the print menu.
         ApplyCursorMode();
         Redraw();
         break;
-    case kF6: SearchInDocument(); break;
-    case kF7: ToggleCursorMode(); break;
-    case kF9: GraphicView(); break;
-    case kShiftTab:
+    case pc_scan_f6: SearchInDocument(); break;
+    case pc_scan_f7: ToggleCursorMode(); break;
+    case pc_scan_f9: GraphicView(); break;
+    case pc_scan_shift_tab:
         D.view_col = int16_t(D.view_col - std::min<int>(D.view_col, kScrollStep));
         Redraw();
         break;
-    case kAltP:
+    case pc_scan_alt_p:
         viewer_print.print_line_only = 1;
         PrintPages(kPrintToDevice);
         Redraw();
         break;
-    case kHome:
+    case pc_scan_home:
         ApplyCursorMode();
         D.view_col = 0;
         D.view_row = 0;
         Redraw();
         break;
-    case kUp:
+    case pc_scan_up:
         if (cursor && k.row > k.min_row) {
             GotoXY(k.col, int16_t(k.row - 1));
         } else {
@@ -303,7 +274,7 @@ After ExtendedKey(int16_t scan, KeyContext& k) {
             Redraw();
         }
         break;
-    case kLeft:
+    case pc_scan_left:
         if (cursor && k.col > k.min_col) {
             GotoXY(int16_t(k.col - 1), k.row);
         } else {
@@ -311,7 +282,7 @@ After ExtendedKey(int16_t scan, KeyContext& k) {
             Redraw();
         }
         break;
-    case kRight:
+    case pc_scan_right:
         if (cursor && k.col < S.screen_cols) {
             GotoXY(int16_t(k.col + 1), k.row);
         } else {
@@ -319,10 +290,10 @@ After ExtendedKey(int16_t scan, KeyContext& k) {
             Redraw();
         }
         break;
-    case kEnd:
+    case pc_scan_end:
         if (cursor) GotoXY(S.screen_cols, int16_t(S.screen_rows - 1));
         break;
-    case kDown:
+    case pc_scan_down:
         if (cursor && k.row < S.screen_rows - 1) {
             GotoXY(k.col, int16_t(k.row + 1));
         } else {
@@ -330,25 +301,25 @@ After ExtendedKey(int16_t scan, KeyContext& k) {
             Redraw();
         }
         break;
-    case kPgDn: return NextPage();
-    case kPgUp: return PreviousPage();
-    case kCtrlPgDn:
+    case pc_scan_pgdn: return NextPage();
+    case pc_scan_pgup: return PreviousPage();
+    case pc_scan_ctrl_pgdn:
         if (Doc.cur_page < Doc.total_pages) return GoToPage(Doc.total_pages);
         break;
-    case kCtrlPgUp:
+    case pc_scan_ctrl_pgup:
         if (Doc.cur_page > 1) return GoToPage(1);
         break;
-    case kAlt0:
+    case pc_scan_alt_0:
         D.greenbar_height = 0;
         Redraw();
         break;
     default:
-        if (scan >= kAlt1 && scan <= kAlt4) {
-            D.greenbar_height = int16_t(scan - kAlt1 + 1);
+        if (scan >= pc_scan_alt_1 && scan <= pc_scan_alt_4) {
+            D.greenbar_height = int16_t(scan - pc_scan_alt_1 + 1);
             Redraw();
-        } else if (scan >= kAlt5 && scan <= kAlt9) {
-            D.greenbar_attr_a = kGreenbarPairs[scan - kAlt5].a;
-            D.greenbar_attr_b = kGreenbarPairs[scan - kAlt5].b;
+        } else if (scan >= pc_scan_alt_5 && scan <= pc_scan_alt_9) {
+            D.greenbar_attr_a = kGreenbarPairs[scan - pc_scan_alt_5].a;
+            D.greenbar_attr_b = kGreenbarPairs[scan - pc_scan_alt_5].b;
             Redraw();
         }
         break;

@@ -2,7 +2,6 @@
 #include "viewer/local_cache.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -130,9 +129,9 @@ bool CacheDriveFree(const std::string& fil, uint64_t& free) {
 
 // The drive of a cache path as the message names it: the path's own, else the current one.
 std::string CacheDriveName(const std::string& fil) {
-    if (fil.size() > 1 && fil[1] == ':')
-        return std::string(1, char(std::toupper(static_cast<unsigned char>(fil[0])))) + ":";
-    return std::string(1, char('A' + dos_getdrive())) + ":";
+    const int drive = PathDrive(fil);
+    if (drive < 0) return fil.substr(0, 2);  // no letter before the colon: as it is written
+    return std::string(1, char('A' + (drive > 0 ? drive - 1 : dos_getdrive()))) + ":";
 }
 
 // Writes a file's data through to the disk; false with errno.

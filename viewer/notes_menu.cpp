@@ -23,8 +23,6 @@
 namespace {
 
 constexpr int16_t kKeyEnter = 13, kKeyEsc = 27;
-constexpr int16_t kScanUp = pc_scan_up, kScanLeft = pc_scan_left, kScanRight = pc_scan_right,
-                  kScanDown = pc_scan_down;
 const char* const kHintBlanks = "                ";
 
 // Next and Previous: one step through the list, or the notice at its end.
@@ -179,9 +177,9 @@ void RunMenu() {
         ClearBottomRow();
         if (key == 0) {
             int16_t scan = ReadKey();
-            if (scan == kScanUp || scan == kScanLeft)
+            if (scan == pc_scan_up || scan == pc_scan_left)
                 current = (previous + kNotesMenuItemCount - 1) % kNotesMenuItemCount;
-            if (scan == kScanDown || scan == kScanRight)
+            if (scan == pc_scan_down || scan == pc_scan_right)
                 current = (previous + 1) % kNotesMenuItemCount;
             continue;
         }

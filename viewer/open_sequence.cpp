@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "program/audit_trail.h"
 #include "program/query_params.h"
@@ -23,6 +22,7 @@
 #include "viewer/container_reader.h"
 #include "viewer/disk_location.h"
 #include "viewer/overlay_file.h"
+#include "viewer/page_bytes.h"
 #include "viewer/page_scan.h"
 #include "viewer/printer_config.h"
 #include "viewer/screen_setup.h"
@@ -35,14 +35,9 @@ constexpr int32_t kLoadingWindowPages = 15;
 // The loading reads the container in pieces of about 256 KiB, each ending on a 4 KiB boundary
 // of the file so that the stream's own buffer stays empty and the reads go straight into the
 // loading's buffer. Large pieces mean few system calls, and few pages that run past a piece's
-// end and are scanned twice. The buffer keeps the unfinished page before them, allocated at
-// the first load of the run.
+// end and are scanned twice.
 constexpr size_t kLoadRead = 256 * 1024;
-constexpr long kLoadAlign = 4096;
-std::vector<uint8_t>& LoadBuffer() {
-    static std::vector<uint8_t> buffer(kMaxPageScanBytes + kLoadRead);
-    return buffer;
-}
+PageBytes load_bytes(kLoadRead, kLoadRead, true);
 
 // The running number of the loading window ("  %ld" in msg_line1), formatted without the
 // message service's general formatting: it is shown for every page of a long document.
@@ -154,11 +149,9 @@ void LoadPages() {
     // Pages are found in large reads of the container; a page that the scan leaves to the
     // page reader (the refused one among them) is read by it. A page that runs past the bytes
     // read is scanned again once more bytes are in.
-    const bool compressed = qz_app.pages_compressed[0] == 'Y' || qz_app.pages_compressed[0] == 'y';
-    std::vector<uint8_t>& buf = LoadBuffer();
-    long base = d.page_index[0];  // file position of buf[0]
-    size_t off = 0, avail = 0;
-    bool at_end = false;
+    const bool compressed = CompressedPages();
+    PageBytes& bytes = load_bytes;
+    bytes.Restart(d.page_index[0]);
     while (counter < d.total_pages && d.end_of_doc == 0 && counter < kPageIndexEntries) {
         if (KeyWaiting() != 0) {
             int16_t key = ReadKey();
@@ -169,40 +162,27 @@ void LoadPages() {
             if (key == 0) ReadKey();  // the scan code of an extended key goes with it
         }
         if (window) ShowLoadingNumber(counter + 1);
-        PageScanResult page = ScanPage(buf.data() + off, avail - off, at_end, compressed);
-        while (!page.found && !at_end && avail - off < kMaxPageScanBytes) {
-            std::memmove(buf.data(), buf.data() + off, avail - off);
-            base += long(off);
-            avail -= off;
-            off = 0;
-            const size_t want = kLoadRead - size_t((base + long(avail)) % kLoadAlign);
-            const size_t got = std::fread(buf.data() + avail, 1, want, fp);
-            avail += got;
-            at_end = got < want;
-            if (at_end && std::ferror(fp)) {
-                if (window) CloseWindow();
-                screen_state.cur_attr = screen_state.normal_attr;
-                ReportReadError(errno != 0 ? errno : EIO);
-                return;
-            }
-            page = ScanPage(buf.data(), avail, at_end, compressed);
+        PageScanResult page = bytes.Next(fp, compressed);
+        if (bytes.failed) {
+            if (window) CloseWindow();
+            screen_state.cur_attr = screen_state.normal_attr;
+            ReportReadError(bytes.failed);
+            return;
         }
         if (page.found) {
-            off += page.length;
+            bytes.off += page.length;
             d.end_of_doc = page.end_of_doc ? 1 : 0;
         } else {
-            std::fseek(fp, base + long(off), SEEK_SET);
+            std::fseek(fp, bytes.Position(), SEEK_SET);
             ReadPage();
             if (service_state.abort_flag) {
                 if (window) CloseWindow();
                 screen_state.cur_attr = screen_state.normal_attr;
                 return;
             }
-            base = std::ftell(fp);
-            off = avail = 0;
-            at_end = false;
+            bytes.Restart(std::ftell(fp));
         }
-        d.page_index[counter] = base + long(off);
+        d.page_index[counter] = bytes.Position();
         ++counter;
     }
     if (window) {

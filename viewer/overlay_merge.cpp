@@ -25,6 +25,19 @@ void StoreBlock(char* p, Block16 b) { std::memcpy(p, &b, sizeof b); }
 
 Block16 Splat(unsigned char c) { return Block16{} + c; }
 
+// Runs block(j) over the n characters of a line sixteen at a time, or byte(j) one at a time
+// for a line shorter than a block. A line's last block overlaps the one before it, so every
+// block function must give for a character done twice what it gives done once.
+template <class BlockFn, class ByteFn>
+void ByBlocks(int n, BlockFn block, ByteFn byte) {
+    if (n < kBlock) {
+        for (int j = 0; j < n; ++j) byte(j);
+        return;
+    }
+    for (int j = 0; j + kBlock <= n; j += kBlock) block(j);
+    if (n % kBlock) block(n - kBlock);
+}
+
 // The masked copy of one page line that GetPrintLine hands out.
 char print_line_buffer[kLineChars + 1];
 
@@ -36,21 +49,16 @@ bool Printable(unsigned char c) { return static_cast<unsigned char>(c - 33) <= 1
 // Lays the printable characters (33 to 126) of src over dst, n of them; the others leave
 // dst's character.
 void LayPrintable(char* __restrict dst, const char* __restrict src, int n) {
-    auto lay = [&](int j) {
-        const Block16 c = LoadBlock(src + j), mask = PrintableMask(c);
-        StoreBlock(dst + j, (c & mask) | (LoadBlock(dst + j) & ~mask));
-    };
-    if (n >= kBlock) {
-        // A line's last block overlaps the one before it: laying a character twice gives
-        // what laying it once gives.
-        for (int j = 0; j + kBlock <= n; j += kBlock) lay(j);
-        if (n % kBlock) lay(n - kBlock);
-        return;
-    }
-    for (int j = 0; j < n; ++j) {
-        const unsigned char c = static_cast<unsigned char>(src[j]);
-        if (Printable(c)) dst[j] = char(c);
-    }
+    ByBlocks(
+        n,
+        [&](int j) {
+            const Block16 c = LoadBlock(src + j), mask = PrintableMask(c);
+            StoreBlock(dst + j, (c & mask) | (LoadBlock(dst + j) & ~mask));
+        },
+        [&](int j) {
+            const unsigned char c = static_cast<unsigned char>(src[j]);
+            if (Printable(c)) dst[j] = char(c);
+        });
 }
 
 // The same with masking on: a printable character on a masked position of the overlay
@@ -58,22 +66,19 @@ void LayPrintable(char* __restrict dst, const char* __restrict src, int n) {
 void LayPrintableMasked(char* __restrict dst, const char* __restrict src, const char* overlay,
                         int n) {
     const Block16 blanks = Splat(' '), marks = Splat(kMaskMark);
-    auto lay = [&](int j) {
-        const Block16 c = LoadBlock(src + j), mask = PrintableMask(c);
-        const Block16 masked = Block16(LoadBlock(overlay + j) == marks);
-        const Block16 laid = (blanks & masked) | (c & ~masked);
-        StoreBlock(dst + j, (laid & mask) | (LoadBlock(dst + j) & ~mask));
-    };
-    if (n >= kBlock) {
-        for (int j = 0; j + kBlock <= n; j += kBlock) lay(j);
-        if (n % kBlock) lay(n - kBlock);
-        return;
-    }
-    for (int j = 0; j < n; ++j) {
-        const unsigned char c = static_cast<unsigned char>(src[j]);
-        if (Printable(c))
-            dst[j] = static_cast<unsigned char>(overlay[j]) == kMaskMark ? ' ' : char(c);
-    }
+    ByBlocks(
+        n,
+        [&](int j) {
+            const Block16 c = LoadBlock(src + j), mask = PrintableMask(c);
+            const Block16 masked = Block16(LoadBlock(overlay + j) == marks);
+            const Block16 laid = (blanks & masked) | (c & ~masked);
+            StoreBlock(dst + j, (laid & mask) | (LoadBlock(dst + j) & ~mask));
+        },
+        [&](int j) {
+            const unsigned char c = static_cast<unsigned char>(src[j]);
+            if (Printable(c))
+                dst[j] = static_cast<unsigned char>(overlay[j]) == kMaskMark ? ' ' : char(c);
+        });
 }
 
 }  // namespace
@@ -92,17 +97,13 @@ namespace {
 // a blank, and terminates the copy.
 void CopyMarksBlank(char* __restrict dst, const char* __restrict src, int n) {
     const Block16 blanks = Splat(' '), marks = Splat(kMaskMark);
-    auto copy = [&](int j) {
-        const Block16 c = LoadBlock(src + j), marked = Block16(c == marks);
-        StoreBlock(dst + j, (blanks & marked) | (c & ~marked));
-    };
-    if (n >= kBlock) {
-        for (int j = 0; j + kBlock <= n; j += kBlock) copy(j);
-        if (n % kBlock) copy(n - kBlock);
-    } else {
-        for (int j = 0; j < n; ++j)
-            dst[j] = static_cast<unsigned char>(src[j]) == kMaskMark ? ' ' : src[j];
-    }
+    ByBlocks(
+        n,
+        [&](int j) {
+            const Block16 c = LoadBlock(src + j), marked = Block16(c == marks);
+            StoreBlock(dst + j, (blanks & marked) | (c & ~marked));
+        },
+        [&](int j) { dst[j] = static_cast<unsigned char>(src[j]) == kMaskMark ? ' ' : src[j]; });
     dst[n] = '\0';
 }
 

@@ -27,16 +27,6 @@ void ResetPrinterPickList() { printer_pick = PrinterPickList{}; }
 namespace {
 
 enum : int16_t { kKeyCtrlC = 3, kKeyEnter = 13, kKeyEsc = 27 };
-enum : int16_t {
-    kScanF3 = pc_scan_f3,
-    kScanF10 = pc_scan_f10,
-    kScanHome = pc_scan_home,
-    kScanUp = pc_scan_up,
-    kScanPgUp = pc_scan_pgup,
-    kScanEnd = pc_scan_end,
-    kScanDown = pc_scan_down,
-    kScanPgDn = pc_scan_pgdn
-};
 
 constexpr int kFileNameChars = 8;
 constexpr int kPageFieldChars = 6;
@@ -211,17 +201,17 @@ void SelectPrinter() {
             continue;
         }
         switch (key) {
-        case kScanF3: done = true; break;
-        case kScanF10:
+        case pc_scan_f3: done = true; break;
+        case pc_scan_f10:
             ChooseHighlightedPrinter();
             done = true;
             break;
-        case kScanHome: FirstPrinterPage(); break;
-        case kScanEnd: LastPrinterPage(); break;
-        case kScanUp: PreviousPrinterRow(); break;
-        case kScanDown: NextPrinterRow(); break;
-        case kScanPgUp: PreviousPrinterPage(); break;
-        case kScanPgDn: NextPrinterPage(); break;
+        case pc_scan_home: FirstPrinterPage(); break;
+        case pc_scan_end: LastPrinterPage(); break;
+        case pc_scan_up: PreviousPrinterRow(); break;
+        case pc_scan_down: NextPrinterRow(); break;
+        case pc_scan_pgup: PreviousPrinterPage(); break;
+        case pc_scan_pgdn: NextPrinterPage(); break;
         default: break;
         }
     }

@@ -130,16 +130,20 @@ ssize_t cookie_write(void* c, const char* buf, size_t size) {
     size_t fill = 0;    // bytes in stage
     size_t passed = 0;  // bytes of buf whose translation is in raw
     size_t done = 0;    // bytes of buf whose translation is in raw or in stage
+    // Hands the stage to raw; false when not all of it went.
+    auto spill = [&] {
+        if (!put_block(k->raw, stage, fill)) return false;
+        passed = done;
+        fill = 0;
+        return true;
+    };
+    auto failed = [&] { return passed ? ssize_t(passed) : ssize_t(-1); };
     while (done < size) {
         const char* lf = static_cast<const char*>(memchr(buf + done, '\n', size - done));
         size_t run = lf ? size_t(lf - (buf + done)) : size - done;
         // A run that does not fit what is left of the stage goes through in pieces.
         while (run > 0) {
-            if (fill == sizeof stage) {
-                if (!put_block(k->raw, stage, fill)) return passed ? ssize_t(passed) : -1;
-                passed = done;
-                fill = 0;
-            }
+            if (fill == sizeof stage && !spill()) return failed();
             size_t part = std::min(run, sizeof stage - fill);
             memcpy(stage + fill, buf + done, part);
             fill += part;
@@ -147,17 +151,12 @@ ssize_t cookie_write(void* c, const char* buf, size_t size) {
             run -= part;
         }
         if (!lf) break;
-        if (fill + 2 > sizeof stage) {
-            if (!put_block(k->raw, stage, fill)) return passed ? ssize_t(passed) : -1;
-            passed = done;
-            fill = 0;
-        }
+        if (fill + 2 > sizeof stage && !spill()) return failed();
         stage[fill++] = '\r';
         stage[fill++] = '\n';
         ++done;
     }
-    if (!put_block(k->raw, stage, fill)) return passed ? ssize_t(passed) : -1;
-    return ssize_t(size);
+    return spill() ? ssize_t(size) : failed();
 }
 
 int cookie_seek(void* c, off64_t* pos, int whence) {

@@ -89,9 +89,11 @@ wchar_t plain_glyph(uint8_t code) {
     }
 }
 
-// Writes text to standard error broken at blanks into lines of at most `width`
-// characters, so that a terminal of 80 columns shows every line whole.
-void print_wrapped(const std::string& text, size_t width) {
+// text broken at blanks into lines of at most `width` characters (a word longer than a
+// line is cut); the blanks where it is broken are left out.
+std::vector<std::string> wrapped_lines(const std::string& text, size_t width) {
+    std::vector<std::string> lines;
+    width = std::max<size_t>(width, 1);
     size_t at = 0;
     while (at < text.size()) {
         size_t len = std::min(width, text.size() - at);
@@ -99,10 +101,18 @@ void print_wrapped(const std::string& text, size_t width) {
             size_t blank = text.rfind(' ', at + len);
             if (blank != std::string::npos && blank > at) len = blank - at;
         }
-        std::fprintf(stderr, "%.*s\n", int(len), text.c_str() + at);
+        lines.push_back(text.substr(at, len));
         at += len;
         while (at < text.size() && text[at] == ' ') ++at;
     }
+    return lines;
+}
+
+// Writes text to standard error broken at blanks into lines of at most `width`
+// characters, so that a terminal of 80 columns shows every line whole.
+void print_wrapped(const std::string& text, size_t width) {
+    for (const std::string& line : wrapped_lines(text, width))
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 // PC colour numbers (blue = 1, red = 4) to the terminal's (red = 1, blue = 4).
@@ -112,16 +122,9 @@ const short pc_to_ansi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYA
 // Writes text from row `row` on, broken at blanks into lines of at most `cols`
 // characters (a word longer than a line is cut); returns the row after the last line.
 int put_wrapped(int row, const std::string& text, int cols) {
-    size_t at = 0, n = text.size(), width = size_t(cols > 0 ? cols : 1);
-    while (at < n && row < LINES) {
-        size_t len = std::min(width, n - at);
-        if (at + len < n && text[at + len] != ' ') {
-            size_t blank = text.rfind(' ', at + len);
-            if (blank != std::string::npos && blank > at) len = blank - at;
-        }
-        mvaddnstr(row++, 0, text.c_str() + at, int(len));
-        at += len;
-        while (at < n && text[at] == ' ') ++at;
+    for (const std::string& line : wrapped_lines(text, size_t(cols > 0 ? cols : 1))) {
+        if (row >= LINES) break;
+        mvaddnstr(row++, 0, line.c_str(), int(line.size()));
     }
     return row;
 }
@@ -547,17 +550,10 @@ void term_terminal_display::write_last_screen(const pc_screen_view& v) {
                 line += ' ';
                 continue;
             }
-            if (glyph_attrs_[ch]) {
+            if (glyph_attrs_[ch])
                 line += plain_line_drawing(term_cp437_line_drawing(ch));
-            } else {
-                char bytes[MB_LEN_MAX];
-                std::mbstate_t state{};
-                size_t n = std::wcrtomb(bytes, glyph_[ch], &state);
-                if (n == static_cast<size_t>(-1))
-                    line += '?';
-                else
-                    line.append(bytes, n);
-            }
+            else
+                line += glyph_bytes_[ch];  // as the screen was drawn
             kept = line.size();
         }
         line.resize(kept);

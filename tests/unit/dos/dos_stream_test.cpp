@@ -218,6 +218,20 @@ TEST_F(DosStream, TextWritesOfAnySizeGiveTheSameBytes) {
     }
 }
 
+TEST_F(DosStream, ATextWriteThatCannotGoOutIsAFailedWrite) {
+    // A device that takes no more bytes: the lines are translated and staged, and the
+    // stream must still learn that they never went out.
+    ASSERT_EQ(Init("C: c\nLPT1 /dev/full\n"), 0) << dos_last_error();
+    FILE* f = dos_fopen("LPT1", "w");
+    ASSERT_NE(f, nullptr) << dos_last_error();
+    const std::string line(79, 'x');
+    bool failed = false;
+    for (int i = 0; i < 4000 && !failed; ++i) failed = fprintf(f, "%s\n", line.c_str()) < 0;
+    failed = ferror(f) != 0 || failed;
+    EXPECT_NE(fclose(f), 0);
+    EXPECT_TRUE(failed);
+}
+
 TEST_F(DosStream, PendingFileTakesItsNameOnlyWhenClosedWhole) {
     MakeDir("c/SPOOL");
     std::vector<std::string> offered;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -44,6 +45,23 @@ protected:
         std::fputs(text, f);
         if (std::fclose(f) != 0) return "close failed: " + output_naming.spool_path;
         return output_naming.spool_path;
+    }
+    // Starts `programs` programs at once, program p spooling `files` files as the USERID
+    // userid(p), file i of it holding "p/i".
+    void SpoolAtOnce(int programs, int files, const std::function<const char*(int)>& userid) {
+        std::vector<int> ids;
+        for (int p = 0; p < programs; ++p) ids.push_back(p);
+        RunInProcesses(ids, [&](int p) {
+            setenv("USERID", userid(p), 1);
+            for (int i = 0; i < files; ++i) {
+                std::string dir = "\\QZ\\GRAPH\\INV";
+                FILE* f = OpenUserOutputFile(dir);
+                if (!f) return 1;
+                std::fprintf(f, "%d/%d", p, i);
+                if (std::fclose(f) != 0) return 1;
+            }
+            return 0;
+        });
     }
 };
 
@@ -102,19 +120,7 @@ TEST_F(SpoolNaming, NameTakenMeanwhileMovesOnToTheNextNumber) {
 
 TEST_F(SpoolNaming, ProgramsNamingAtOnceNeverShareAFile) {
     constexpr int kPrograms = 6, kFiles = 15;
-    std::vector<int> programs;
-    for (int p = 0; p < kPrograms; ++p) programs.push_back(p);
-    RunInProcesses(programs, [&](int p) {
-        setenv("USERID", "ABCDE", 1);
-        for (int i = 0; i < kFiles; ++i) {
-            std::string dir = "\\QZ\\GRAPH\\INV";
-            FILE* f = OpenUserOutputFile(dir);
-            if (!f) return 1;
-            std::fprintf(f, "%d/%d", p, i);
-            if (std::fclose(f) != 0) return 1;
-        }
-        return 0;
-    });
+    SpoolAtOnce(kPrograms, kFiles, [](int) { return "ABCDE"; });
     std::set<std::string> contents;
     for (int n = 1; n <= kPrograms * kFiles; ++n) {
         char name[64];
@@ -168,19 +174,7 @@ TEST_F(SpoolNaming, FindNextNameWalksTheMatchesAndStartsAgain) {
 TEST_F(SpoolNaming, UseridsOfTwoCasesSpoolingAtOnceNeverMakeTwoFilesOfOneDosName) {
     // ABCDE and abcde give one DOS prefix; 16 programs of both spellings at once.
     constexpr int kPrograms = 16, kFiles = 8;
-    std::vector<int> programs;
-    for (int p = 0; p < kPrograms; ++p) programs.push_back(p);
-    RunInProcesses(programs, [&](int p) {
-        setenv("USERID", p % 2 ? "abcde" : "ABCDE", 1);
-        for (int i = 0; i < kFiles; ++i) {
-            std::string dir = "\\QZ\\GRAPH\\INV";
-            FILE* f = OpenUserOutputFile(dir);
-            if (!f) return 1;
-            std::fprintf(f, "%d/%d", p, i);
-            if (std::fclose(f) != 0) return 1;
-        }
-        return 0;
-    });
+    SpoolAtOnce(kPrograms, kFiles, [](int p) { return p % 2 ? "abcde" : "ABCDE"; });
     std::set<std::string> dos_names, contents;
     size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(root + "/c/QZ/GRAPH/INV")) {

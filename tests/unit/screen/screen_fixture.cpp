@@ -35,6 +35,12 @@ std::string RowTextIn(const std::vector<uint8_t>& screen, int row, int col, int 
     return s;
 }
 
+std::string ScreenTextIn(const std::vector<uint8_t>& screen) {
+    std::string s;
+    for (int r = 1; r <= 25; ++r) s += RowTextIn(screen, r) + "\n";
+    return s;
+}
+
 std::string RowText(int row, int col, int n) { return RowTextIn(ScreenBytes(), row, col, n); }
 
 std::vector<uint8_t> ScreenBytes() { return FakeDisplay::VisibleScreen(); }

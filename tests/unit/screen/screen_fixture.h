@@ -55,6 +55,8 @@ Cell CellIn(const std::vector<uint8_t>& screen, int col, int row);
 // n characters of a row of the visible screen from col.
 std::string RowText(int row, int col = 1, int n = 80);
 std::string RowTextIn(const std::vector<uint8_t>& screen, int row, int col = 1, int n = 80);
+// The 25 rows of a recorded screen, one a line.
+std::string ScreenTextIn(const std::vector<uint8_t>& screen);
 // The visible screen's bytes.
 std::vector<uint8_t> ScreenBytes();
 // Fills the whole screen with a recognisable pattern (every cell differs from a blank).

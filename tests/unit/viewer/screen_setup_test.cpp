@@ -166,8 +166,7 @@ TEST_F(ScreenSetUpTest, SwitchColumnsToAModeTheAdapterLacksSaysSo) {
     display.keys.push_back(Ascii(' '));
     SwitchColumns();
     ASSERT_EQ(display.screens.size(), 1u);
-    std::string shown;
-    for (int r = 1; r <= 25; ++r) shown += RowTextIn(display.screens[0], r) + "\n";
+    const std::string shown = ScreenTextIn(display.screens[0]);
     EXPECT_NE(shown.find("132 Column Display is not Configured.  Contact System Administrator."),
               std::string::npos);
     EXPECT_EQ(pc_view().mode, 3);
@@ -186,8 +185,7 @@ TEST_F(ScreenSetUpTest, SwitchColumnsWithoutWideModeSaysSo) {
     display.keys.push_back(Ascii(' '));
     SwitchColumns();
     ASSERT_EQ(display.screens.size(), 1u);
-    std::string shown;
-    for (int r = 1; r <= 25; ++r) shown += RowTextIn(display.screens[0], r) + "\n";
+    const std::string shown = ScreenTextIn(display.screens[0]);
     EXPECT_NE(shown.find("132 Column Display is not Configured.  Contact System Administrator."),
               std::string::npos);
     EXPECT_NE(shown.find("Press space bar to continue . . . "), std::string::npos);

@@ -102,10 +102,7 @@ void ViewerTest::SetDocument(const char* label, const char* path, int offset, in
 }
 
 std::string ViewerTest::ScreenText(size_t shot) const {
-    std::string s;
-    if (shot >= display.screens.size()) return s;
-    for (int r = 1; r <= 25; ++r) s += RowTextIn(display.screens[shot], r) + "\n";
-    return s;
+    return shot < display.screens.size() ? ScreenTextIn(display.screens[shot]) : "";
 }
 
 void ViewerTest::WriteFile(const std::string& rel, const std::string& bytes) {

@@ -78,8 +78,7 @@ TEST_F(GraphicTools, AToolThatCannotBeStartedIsNamed) {
     unsetenv("COMSPEC");
     for (bool installed : {false, true}) {
         SCOPED_TRACE(installed ? "tool there" : "no tool");
-        TearDown();
-        SetUp();
+        NextCase();
         if (installed) Put("c/GRAPH/PRINTNOW.BAT", "echo \"$@\" > tool.args\n");
         OpenDocument(ThreePages());
         qz_app.graphic_app = 1;

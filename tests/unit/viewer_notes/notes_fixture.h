@@ -29,6 +29,11 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // A fresh start for the next case of a table: what this case left is torn down first.
+    void NextCase() {
+        TearDown();
+        SetUp();
+    }
 
     // The current document, as the document open leaves it (notes_exist from its count).
     void OpenDocument(const char* label, const char* note_file, int16_t offset);

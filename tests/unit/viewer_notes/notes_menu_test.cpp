@@ -272,8 +272,7 @@ TEST_F(StaleNoteTest, ChangeOfANoteChangedElsewhereChangesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
+        NextCase();
         OpenDocument("ARCH0001VOL", "1\\MAR92", 1);
         const int64_t rowid = ShownRow("ARCH0001VOL", "1\\MAR92");
         ASSERT_GT(rowid, 0);
@@ -327,8 +326,7 @@ TEST_F(StaleNoteTest, NewNoteOfTheSameAuthorInTheShownNotesRowIsNotChanged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
+        NextCase();
         OpenDocument("ARCH0001VOL", "1\\MAR92", 1);
         const int64_t rowid = ShownRow("ARCH0001VOL", "1\\MAR92");
         ASSERT_GT(rowid, 0);

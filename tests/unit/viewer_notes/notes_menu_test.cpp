@@ -257,20 +257,23 @@ protected:
     }
 };
 
+// The three changes of a shown note, as the user keys them, and the screen at which the
+// refusal of a stale one stands.
+struct NoteChange {
+    const char* what;
+    std::vector<uint16_t> keys;
+    size_t after;
+};
+const NoteChange kNoteChanges[] = {
+    {"update", {Ascii('U'), Ascii('X'), Ext(pc_scan_f10), Ascii('E')}, 3},
+    {"suppress", {Ascii('S'), Ascii('E')}, 1},
+    {"delete", {Ascii('D'), Ascii('y'), kKeyEnter, Ascii('E')}, 3},
+};
+
 TEST_F(StaleNoteTest, ChangeOfANoteChangedElsewhereChangesNothing) {
     // John's only note on MAR92 is shown; before his key, another program deletes it and a
     // note of Mary's on JAN92 (another head, another author) takes its row id.
-    const uint16_t kF10Key = Ext(pc_scan_f10);
-    struct Case {
-        const char* what;
-        std::vector<uint16_t> keys;
-        size_t after;  // the screen after the change was refused
-    } cases[] = {
-        {"update", {Ascii('U'), Ascii('X'), kF10Key, Ascii('E')}, 3},
-        {"suppress", {Ascii('S'), Ascii('E')}, 1},
-        {"delete", {Ascii('D'), Ascii('y'), kKeyEnter, Ascii('E')}, 3},
-    };
-    for (const Case& c : cases) {
+    for (const NoteChange& c : kNoteChanges) {
         SCOPED_TRACE(c.what);
         NextCase();
         OpenDocument("ARCH0001VOL", "1\\MAR92", 1);
@@ -314,17 +317,7 @@ TEST_F(StaleNoteTest, NewNoteOfTheSameAuthorInTheShownNotesRowIsNotChanged) {
     // John's MAR92 note is shown; in his second program he deletes it and writes a new one
     // on the same document, which the engine gives the same row id (same head, same author).
     // The note shown is gone: nothing of the new one is changed.
-    const uint16_t kF10Key = Ext(pc_scan_f10);
-    struct Case {
-        const char* what;
-        std::vector<uint16_t> keys;
-        size_t after;
-    } cases[] = {
-        {"update", {Ascii('U'), Ascii('X'), kF10Key, Ascii('E')}, 3},
-        {"suppress", {Ascii('S'), Ascii('E')}, 1},
-        {"delete", {Ascii('D'), Ascii('y'), kKeyEnter, Ascii('E')}, 3},
-    };
-    for (const Case& c : cases) {
+    for (const NoteChange& c : kNoteChanges) {
         SCOPED_TRACE(c.what);
         NextCase();
         OpenDocument("ARCH0001VOL", "1\\MAR92", 1);

@@ -244,6 +244,11 @@ protected:
             << (err ? err : "");
         sqlite3_free(err);
     }
+    // Opens John's MAR92 document, whose one note the menu shows; the note's row id.
+    int64_t ShowJohnsMar92Note() {
+        OpenDocument("ARCH0001VOL", "1\\MAR92", 1);
+        return ShownRow("ARCH0001VOL", "1\\MAR92");
+    }
     int64_t ShownRow(const char* label, const char* note_file) {
         sqlite3_stmt* st = nullptr;
         std::string sql =
@@ -276,8 +281,7 @@ TEST_F(StaleNoteTest, ChangeOfANoteChangedElsewhereChangesNothing) {
     for (const NoteChange& c : kNoteChanges) {
         SCOPED_TRACE(c.what);
         NextCase();
-        OpenDocument("ARCH0001VOL", "1\\MAR92", 1);
-        const int64_t rowid = ShownRow("ARCH0001VOL", "1\\MAR92");
+        const int64_t rowid = ShowJohnsMar92Note();
         ASSERT_GT(rowid, 0);
         display.before_key = [&](size_t k) {
             if (k != 0) return;
@@ -320,8 +324,7 @@ TEST_F(StaleNoteTest, NewNoteOfTheSameAuthorInTheShownNotesRowIsNotChanged) {
     for (const NoteChange& c : kNoteChanges) {
         SCOPED_TRACE(c.what);
         NextCase();
-        OpenDocument("ARCH0001VOL", "1\\MAR92", 1);
-        const int64_t rowid = ShownRow("ARCH0001VOL", "1\\MAR92");
+        const int64_t rowid = ShowJohnsMar92Note();
         ASSERT_GT(rowid, 0);
         const std::vector<StoredNote> before = NotesOf("ARCH0001VOL", "1\\MAR92", 1);
         ASSERT_EQ(before.size(), 1u);

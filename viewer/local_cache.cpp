@@ -292,21 +292,16 @@ void OpenODFile() {
             return;
         }
         CacheLock lock(c.lock);
-        bool hit = false;
-        if (CacheHolds(c, source)) {
-            // A cache entry whose file has gone is copied again.
-            FILE* probe = dos_fopen(c.fil.c_str(), "rb");
-            if (probe) {
-                std::fclose(probe);
-                hit = true;
-            }
+        // Opened while the lock is held: no other program's copy can take its place first.
+        // A cache entry whose file has gone is copied again.
+        if (CacheHolds(c, source)) viewer_doc.doc_fp = dos_fopen(c.fil.c_str(), "rb");
+        if (!viewer_doc.doc_fp) {
+            if (!CopyIntoCache(c, source, lock.held())) return;
+            viewer_doc.doc_fp = dos_fopen(c.fil.c_str(), "rb");
         }
-        if (!hit && !CopyIntoCache(c, source, lock.held())) return;
         open_path = c.fil;
         c.fil.copy(qz_doc.doc_path, kDocPathChars);
         qz_doc.doc_path[std::min(c.fil.size(), kDocPathChars)] = '\0';
-        // Opened while the lock is held: no other program's copy can take its place first.
-        viewer_doc.doc_fp = dos_fopen(open_path.c_str(), "rb");
     }
 
     if (!viewer_doc.doc_fp) {

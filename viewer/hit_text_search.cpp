@@ -24,6 +24,7 @@
 #include "screen/read_key.h"
 #include "viewer/container_reader.h"
 #include "viewer/disk_location.h"
+#include "viewer/local_cache.h"
 #include "viewer/page_bytes.h"
 #include "viewer/page_scan.h"
 #include "viewer/screen_setup.h"
@@ -322,7 +323,7 @@ void KeepContainer(const std::string& name) {
     k.name = name;
     k.doc_path = qz_doc.doc_path;
     k.fp = viewer_doc.doc_fp;
-    k.multi_user = IsMultiUser();
+    k.multi_user = local_cache.opened_multi_user;
 }
 
 // The end of one document's search: the container's stream stays open for the next hit of

@@ -280,7 +280,8 @@ void OpenODFile() {
     }
 
     std::string open_path = qz_doc.doc_path;
-    if (IsMultiUser() == 0) {
+    local_cache.opened_multi_user = IsMultiUser();
+    if (local_cache.opened_multi_user == 0) {
         if (qz_doc.jflag != 0) ShowMountMessage();
         viewer_doc.doc_fp = dos_fopen(open_path.c_str(), "rb");
     } else {

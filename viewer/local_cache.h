@@ -19,6 +19,8 @@
 struct LocalCacheState {
     // The copy into the cache (CopyFile); tests replace it to make a copy fail part-way.
     int16_t (*copy_file)(const char* source, const char* destination) = nullptr;
+    // The multi-user answer of the last OpenODFile: whether its stream reads the cache copy.
+    int16_t opened_multi_user = 0;
 };
 extern LocalCacheState local_cache;
 void ResetLocalCache();
